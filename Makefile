@@ -1,0 +1,34 @@
+# Quorrel: install what is missing, build, then run, test or benchmark.
+JOBS ?= $(shell nproc)
+DATA_DIR ?=
+
+.PHONY: deps build run test bench sanitize format clean
+
+deps:
+	@bash scripts/install-deps
+
+build: deps
+	@cmake --preset debug >/dev/null
+	@cmake --build --preset debug -j $(JOBS)
+
+run: build
+	./build/debug/quorrel $(if $(DATA_DIR),--data-dir $(DATA_DIR))
+
+test: build
+	@ctest --preset debug -j $(JOBS)
+
+bench: deps
+	@cmake --preset release >/dev/null
+	@cmake --build --preset release -j $(JOBS) --target quorrel_bench
+	./build/release/bench/quorrel_bench
+
+sanitize: deps
+	@cmake --preset sanitize >/dev/null
+	@cmake --build --preset sanitize -j $(JOBS)
+	@ctest --preset sanitize -j $(JOBS)
+
+format:
+	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
+
+clean:
+	rm -rf build
