@@ -15,6 +15,7 @@ namespace quorrel::json {
 using Value = rapidjson::Value;
 using Document = rapidjson::Document;
 using Allocator = rapidjson::Document::AllocatorType;
+using SizeType = rapidjson::SizeType;
 
 // Text that is not JSON. `offset` is the byte position where reading stopped.
 class ParseError : public std::runtime_error {

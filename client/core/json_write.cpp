@@ -1,8 +1,12 @@
 // JSON text as JSON.stringify writes it, compact or indented by two spaces.
 #include "client/core/json.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <optional>
+#include <utility>
+#include <vector>
 
 namespace quorrel::json {
 namespace {
@@ -39,6 +43,22 @@ void appendEncoded(std::string& out, unsigned codePoint) {
   out += static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F));
   out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
   out += static_cast<char>(0x80 | (codePoint & 0x3F));
+}
+
+// JavaScript objects list keys that are array indices ("0".."4294967294", no leading zeros)
+// first, in numeric order, before the others in insertion order.
+std::optional<std::uint32_t> arrayIndex(const Value& name) {
+  const char* text = name.GetString();
+  const SizeType length = name.GetStringLength();
+  if (length == 0 || length > 10 || text[0] < '0' || text[0] > '9') return std::nullopt;
+  if (text[0] == '0' && length > 1) return std::nullopt;
+  std::uint64_t value = 0;
+  for (SizeType i = 0; i < length; ++i) {
+    if (text[i] < '0' || text[i] > '9') return std::nullopt;
+    value = value * 10 + static_cast<std::uint64_t>(text[i] - '0');
+  }
+  if (value > 4294967294u) return std::nullopt;
+  return static_cast<std::uint32_t>(value);
 }
 
 class Writer {
@@ -98,16 +118,29 @@ private:
     }
     out_ += '{';
     bool first = true;
+    std::vector<std::pair<std::uint32_t, const Value::Member*>> indexed;
     for (const auto& member : object.GetObject()) {
-      if (!first) out_ += ',';
-      first = false;
-      newline(depth + 1);
-      appendQuoted(out_, std::string_view(member.name.GetString(), member.name.GetStringLength()));
-      out_ += indented_ ? ": " : ":";
-      write(member.value, depth + 1);
+      if (auto index = arrayIndex(member.name)) indexed.emplace_back(*index, &member);
+    }
+    if (!indexed.empty()) {
+      std::sort(indexed.begin(), indexed.end(),
+                [](const auto& a, const auto& b) { return a.first < b.first; });
+      for (const auto& [index, member] : indexed) writeMember(*member, depth, first);
+    }
+    for (const auto& member : object.GetObject()) {
+      if (indexed.empty() || !arrayIndex(member.name)) writeMember(member, depth, first);
     }
     newline(depth);
     out_ += '}';
+  }
+
+  void writeMember(const Value::Member& member, int depth, bool& first) {
+    if (!first) out_ += ',';
+    first = false;
+    newline(depth + 1);
+    appendQuoted(out_, std::string_view(member.name.GetString(), member.name.GetStringLength()));
+    out_ += indented_ ? ": " : ":";
+    write(member.value, depth + 1);
   }
 
   std::string& out_;

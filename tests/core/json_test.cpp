@@ -77,6 +77,11 @@ TEST(JsonParse, RepeatedKeyKeepsFirstPlaceAndLastValue) {
   EXPECT_EQ(stringify(parse(R"({"a":1,"b":{"x":1,"x":2},"a":3})")), R"({"a":3,"b":{"x":2}})");
 }
 
+TEST(JsonWrite, ArrayIndexKeysComeFirstAsInJavaScript) {
+  EXPECT_EQ(stringify(parse(R"({"b":1,"10":2,"a":3,"2":4,"02":5,"4294967295":6,"-1":7})")),
+            R"({"2":4,"10":2,"b":1,"a":3,"02":5,"4294967295":6,"-1":7})");
+}
+
 TEST(JsonParse, InvalidUtf8InStringsBecomesReplacementCharacter) {
   EXPECT_EQ(stringify(parse("\"a\xff" "b\"")), "\"a\xEF\xBF\xBD" "b\"");
 }
@@ -105,7 +110,7 @@ TEST(JsonAgainstNode, SameTextForNumbersAndStrings) {
   const std::string input =
       R"([0.1,1e21,1e-7,123.456,-5e-324,1.7976931348623157e308,0.000001234,98765432109876543210,)"
       R"(33.335,66.665,1e300,4.35,0.07,1234567.891,"\u0001\u001f\u2028\ud800\udfff\ud83d\ude00",)"
-      R"({"k":"v","n":[-0,1.0,2.50]}])";
+      R"({"k":"v","n":[-0,1.0,2.50],"7":1,"01":2,"3":3}])";
   const std::string inputPath = ::testing::TempDir() + "json_node_input.json";
   const std::string outputPath = ::testing::TempDir() + "json_node_output.json";
   std::ofstream(inputPath) << input;
