@@ -1,5 +1,5 @@
 // `quorrel doc migrate` as a person or a script runs it.
-#include <array>
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -19,14 +19,17 @@ std::string slurp(const std::string& path) {
   return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
+// Each run has files of its own: ctest runs tests of this file side by side.
 Outcome runMigrate(const std::string& input) {
-  const std::string dir = ::testing::TempDir();
-  std::ofstream(dir + "migrate_in.json") << input;
-  const std::string command = std::string(QUORREL_EXECUTABLE) + " doc migrate < " + dir +
-                              "migrate_in.json > " + dir + "migrate_out.txt 2> " + dir +
-                              "migrate_err.txt";
+  static int runs = 0;
+  const std::string base = ::testing::TempDir() + "migrate_" +
+                           ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_" +
+                           std::to_string(++runs);
+  std::ofstream(base + ".in") << input;
+  const std::string command = std::string(QUORREL_EXECUTABLE) + " doc migrate < " + base +
+                              ".in > " + base + ".out 2> " + base + ".err";
   const int raw = std::system(command.c_str());
-  return {WEXITSTATUS(raw), slurp(dir + "migrate_out.txt"), slurp(dir + "migrate_err.txt")};
+  return {WEXITSTATUS(raw), slurp(base + ".out"), slurp(base + ".err")};
 }
 
 TEST(DocMigrate, WritesTheMigratedDocument) {
