@@ -46,8 +46,20 @@ void DocumentMigrate(benchmark::State& state) {
   }
 }
 
-// The goal: parse plus write under 100 ms, peak memory under four times the text.
+// The goal: parse plus write under 100 ms.
 void DocumentParseAndWrite(benchmark::State& state) {
+  const std::string& text = householdText();
+  for (auto _ : state) {
+    quorrel::json::Document document = quorrel::json::parse(text);
+    std::string out = quorrel::json::stringify(document);
+    benchmark::DoNotOptimize(out);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+
+// The goal: peak memory under four times the text. The input text is held throughout; the DOM
+// and the output text come on top of it. Measured once, outside any timing.
+void DocumentPeakMemory(benchmark::State& state) {
   const std::string& text = householdText();
   double peakRatio = 0;
   for (auto _ : state) {
@@ -57,7 +69,6 @@ void DocumentParseAndWrite(benchmark::State& state) {
     std::string out = quorrel::json::stringify(document);
     const std::size_t written = heapInUse();
     benchmark::DoNotOptimize(out);
-    // The input text is held throughout; the DOM and the output text come on top of it.
     const double peak = static_cast<double>(text.size() + std::max(parsed, written) - before);
     peakRatio = std::max(peakRatio, peak / static_cast<double>(text.size()));
   }
@@ -71,3 +82,4 @@ BENCHMARK(DocumentParse)->Unit(benchmark::kMillisecond);
 BENCHMARK(DocumentWrite)->Unit(benchmark::kMillisecond);
 BENCHMARK(DocumentMigrate)->Unit(benchmark::kMillisecond);
 BENCHMARK(DocumentParseAndWrite)->Unit(benchmark::kMillisecond);
+BENCHMARK(DocumentPeakMemory)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -6,6 +6,7 @@
 #include <CLI/CLI.hpp>
 
 #include "client/cli/doc_commands.h"
+#include "client/cli/envelope_commands.h"
 
 namespace quorrel::cli {
 
@@ -17,6 +18,7 @@ int runCommandLine(int argc, char** argv) {
       ->envname("QUORREL_DATA_DIR");
   app.require_subcommand(0, 1);
   addDocCommands(app);
+  addEnvelopeCommands(app);
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {

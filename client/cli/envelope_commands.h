@@ -1,0 +1,24 @@
+// `quorrel envelope ...`: sealing and opening finance envelopes between standard input and output.
+#pragma once
+
+#include <iosfwd>
+#include <string>
+
+namespace CLI {
+class App;
+}
+
+namespace quorrel::cli {
+
+void addEnvelopeCommands(CLI::App& app);
+
+// Both read all of `input` and take the data key from `dataKeyFile`: the 32 bytes written as 64
+// hexadecimal digits, surrounding white space allowed. On success the whole result is written to
+// `output` and they return 0; on failure they write one line to `errors` (the envelope's own
+// message), nothing to `output`, and return 1.
+int openEnvelopeCommand(std::istream& input, std::ostream& output, std::ostream& errors,
+                        const std::string& dataKeyFile);
+int sealEnvelopeCommand(std::istream& input, std::ostream& output, std::ostream& errors,
+                        const std::string& dataKeyFile, const std::string& keyId);
+
+} // namespace quorrel::cli
