@@ -6,34 +6,23 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/run_quorrel.h"
+
 namespace {
 
-struct Outcome {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-std::string slurp(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
+using quorrel::testing::CommandOutcome;
+using Outcome = CommandOutcome;
 
 void write(const std::string& path, const std::string& content) {
   std::ofstream(path, std::ios::binary) << content;
 }
 
 const std::string kDirectory = ::testing::TempDir();
-const std::string kKeyFile = kDirectory + "envelope_key.hex";
+const std::string kKeyFile = kDirectory + "envelope_key_" + std::to_string(getpid()) + ".hex";
 const std::string kKeyId = "6f9619ff-8b86-4d01-b42d-00c04fc964ff";
 
 Outcome runEnvelope(const std::string& arguments, const std::string& input) {
-  write(kDirectory + "envelope_in", input);
-  const std::string command = std::string(QUORREL_EXECUTABLE) + " envelope " + arguments + " < " +
-                              kDirectory + "envelope_in > " + kDirectory + "envelope_out 2> " +
-                              kDirectory + "envelope_err";
-  const int raw = std::system(command.c_str());
-  return {WEXITSTATUS(raw), slurp(kDirectory + "envelope_out"), slurp(kDirectory + "envelope_err")};
+  return quorrel::testing::runQuorrel("envelope " + arguments, input);
 }
 
 class EnvelopeCommands : public ::testing::Test {
@@ -59,9 +48,9 @@ TEST_F(EnvelopeCommands, SealsAndOpensThroughStandardInputAndOutput) {
 TEST_F(EnvelopeCommands, FailuresPrintOneLineAndWriteNothing) {
   const Outcome sealed = runEnvelope("seal --dek-file " + kKeyFile + " --key-id " + kKeyId, "{}");
   ASSERT_EQ(sealed.status, 0) << sealed.err;
-  const std::string otherKeyFile = kDirectory + "envelope_other_key.hex";
+  const std::string otherKeyFile = kDirectory + "envelope_other_key_" + std::to_string(getpid()) + ".hex";
   write(otherKeyFile, std::string(64, '0'));
-  const std::string shortKeyFile = kDirectory + "envelope_short_key.hex";
+  const std::string shortKeyFile = kDirectory + "envelope_short_key_" + std::to_string(getpid()) + ".hex";
   write(shortKeyFile, std::string(62, 'a'));
   const struct {
     std::string arguments;
