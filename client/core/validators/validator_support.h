@@ -3,6 +3,7 @@
 #pragma once
 
 #include "client/core/json.h"
+#include "client/core/tags.h"
 #include "client/core/validation_error.h"
 
 #include <span>
@@ -52,9 +53,9 @@ bool isWholeNumber(double number);
 // Refuses a number above the amount ceiling.
 void checkCeiling(double number, std::string_view field, std::string_view message = kTooLarge);
 
-// The tag and attachment rules on plain texts.
-std::vector<std::string> tagTexts(const json::Value& value);
-std::vector<std::string> normalizedTags(std::span<const std::string> texts);
+// The tag rules live in the core; the attachment rule on plain texts.
+using quorrel::normalizedTags;
+using quorrel::tagTexts;
 std::vector<std::string> normalizedAttachments(const json::Value& value);
 
 // Appends members in the order they are added; every string is copied into the allocator.

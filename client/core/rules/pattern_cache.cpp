@@ -1,0 +1,60 @@
+// A bounded, thread-safe cache of compiled patterns.
+#include "client/core/rules/pattern_cache.h"
+
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+
+#include <re2/re2.h>
+
+namespace quorrel {
+namespace {
+
+// Far above the number of rules a household keeps; reached only by a stream of distinct
+// patterns, which then start a fresh cache instead of growing without end.
+constexpr std::size_t kMaxPatterns = 256;
+// A rule's pattern is a few words; a program that needs more than this is refused (and so never
+// matches) instead of letting one synced rule claim RE2's default 8 MB.
+constexpr std::int64_t kPatternMemory = 2 << 20;
+
+// Patterns that fail are remembered too, as nullptr, so a broken rule costs one attempt.
+struct Cache {
+  std::mutex mutex;
+  std::unordered_map<std::string, std::shared_ptr<const re2::RE2>> patterns;
+};
+
+Cache& cache() {
+  static Cache instance;
+  return instance;
+}
+
+std::shared_ptr<const re2::RE2> compile(std::string_view pattern) {
+  re2::RE2::Options options;
+  options.set_case_sensitive(false);
+  options.set_log_errors(false);
+  options.set_max_mem(kPatternMemory);
+  auto compiled =
+      std::make_shared<const re2::RE2>(re2::StringPiece(pattern.data(), pattern.size()), options);
+  return compiled->ok() ? compiled : nullptr;
+}
+
+} // namespace
+
+std::shared_ptr<const re2::RE2> compiledPattern(std::string_view pattern) {
+  Cache& shared = cache();
+  const std::string key(pattern);
+  {
+    const std::lock_guard lock(shared.mutex);
+    if (auto found = shared.patterns.find(key); found != shared.patterns.end())
+      return found->second;
+  }
+  // Compiled outside the lock: a large pattern must not hold up other threads.
+  std::shared_ptr<const re2::RE2> compiled = compile(pattern);
+  const std::lock_guard lock(shared.mutex);
+  if (shared.patterns.size() >= kMaxPatterns) shared.patterns.clear();
+  shared.patterns.emplace(key, compiled);
+  return compiled;
+}
+
+} // namespace quorrel
