@@ -47,6 +47,9 @@ void setMemberBool(Value& object, std::string_view key, bool flag, Allocator& al
 // Removes a member, keeping the order of the rest; false when it was absent.
 bool removeMember(Value& object, std::string_view key);
 
+// A copy that owns all its strings in `allocator`.
 Value deepCopy(const Value& value, Allocator& allocator);
+// Replaces `target`'s value with a copy of `source` held in `target`'s allocator.
+void copyInto(Document& target, const Value& source);
 
 } // namespace quorrel::json

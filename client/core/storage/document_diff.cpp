@@ -1,0 +1,269 @@
+// Finding the rows a write must touch: records are matched to their rows by identity (by content
+// when they have none, or share one), kept in place when their order allows, and rewritten only
+// when their text differs.
+#include "client/core/storage/document_diff.h"
+
+#include "client/core/json_access.h"
+#include "client/core/storage/list_positions.h"
+#include "client/core/storage/record_identity.h"
+
+#include <optional>
+#include <stdexcept>
+#include <unordered_map>
+
+namespace quorrel::storage {
+namespace {
+
+struct RecordText {
+  std::string text;
+  std::uint64_t fingerprint;
+};
+
+RecordText textOf(const json::Value& value) {
+  std::string text = json::stringify(value);
+  const std::uint64_t fingerprint = fingerprintOf(text);
+  return {std::move(text), fingerprint};
+}
+
+// The identity as stored in the layout: empty when the record has none.
+std::string_view identityView(std::string_view list, const json::Value& record,
+                              std::string& scratch) {
+  if (const auto simple = simpleRecordIdentity(list, record)) return *simple;
+  if (list != "priceHistory") return {};
+  scratch = recordIdentity(list, record).value_or(std::string());
+  return scratch;
+}
+
+struct ListWrite {
+  std::string_view list;
+  const json::Value& records;
+  bool compareAll;
+  const TextSet* touched;
+  DocumentRowSink& sink;
+
+  bool isTouched(std::string_view identity) const {
+    return touched && !identity.empty() && touched->contains(identity);
+  }
+};
+
+// When the records' identities still line up with the stored rows, one by one, every row stays
+// where it is: the records to compare are then the marked ones (or all). Nothing when they do not
+// line up. One pass, since walking a large list is what this costs.
+std::optional<std::vector<std::size_t>> recordsInPlace(const ListWrite& write,
+                                                       const std::vector<StoredRecord>& stored) {
+  if (write.records.Size() != stored.size()) return std::nullopt;
+  std::vector<std::size_t> toCompare;
+  std::string scratch;
+  for (json::SizeType index = 0; index < write.records.Size(); ++index) {
+    const std::string_view identity = identityView(write.list, write.records[index], scratch);
+    if (identity != stored[index].identity) return std::nullopt;
+    if (write.compareAll || write.isTouched(identity)) toCompare.push_back(index);
+  }
+  return toCompare;
+}
+
+// Compares the records in place with their fingerprints and rewrites the rows that differ.
+std::vector<std::pair<std::size_t, std::uint64_t>>
+updateInPlace(const ListWrite& write, const std::vector<StoredRecord>& stored,
+              const std::vector<std::size_t>& toCompare) {
+  std::vector<std::pair<std::size_t, std::uint64_t>> patches;
+  for (const std::size_t index : toCompare) {
+    RecordText text = textOf(write.records[static_cast<json::SizeType>(index)]);
+    if (text.fingerprint == stored[index].fingerprint) continue;
+    write.sink.writeRecord(write.list, stored[index].position, text.text);
+    patches.emplace_back(index, text.fingerprint);
+  }
+  return patches;
+}
+
+// Records were added, removed or reordered: match each record to a stored row, keep the longest
+// run of rows still in order, and give the other records new positions.
+std::vector<StoredRecord> rewriteOrder(const ListWrite& write,
+                                       const std::vector<StoredRecord>& stored) {
+  const std::size_t count = write.records.Size();
+  std::vector<StoredRecord> records(count);
+  std::unordered_map<std::string_view, std::size_t> firstWithIdentity;
+  firstWithIdentity.reserve(count);
+  for (std::size_t index = 0; index < count; ++index) {
+    StoredRecord& record = records[index];
+    record.identity = recordIdentity(write.list, write.records[static_cast<json::SizeType>(index)])
+                          .value_or(std::string());
+    record.identified =
+        !record.identity.empty() && firstWithIdentity.emplace(record.identity, index).second;
+  }
+
+  constexpr std::size_t kNoRow = SIZE_MAX;
+  std::vector<std::size_t> matchedRow(count, kNoRow);
+  std::vector<bool> rowMatched(stored.size(), false);
+  std::vector<std::optional<RecordText>> texts(count);
+  std::unordered_map<std::string_view, std::size_t> rowByIdentity;
+  rowByIdentity.reserve(stored.size());
+  for (std::size_t row = 0; row < stored.size(); ++row)
+    if (stored[row].identified) rowByIdentity.emplace(stored[row].identity, row);
+  bool anyUnidentified = false;
+  for (std::size_t index = 0; index < count; ++index) {
+    if (!records[index].identified) {
+      anyUnidentified = true;
+      continue;
+    }
+    const auto found = rowByIdentity.find(records[index].identity);
+    if (found == rowByIdentity.end()) continue;
+    matchedRow[index] = found->second;
+    rowMatched[found->second] = true;
+  }
+  // Records without an identity of their own find a free row with the same text, if any.
+  if (anyUnidentified && !stored.empty()) {
+    std::unordered_multimap<std::uint64_t, std::size_t> freeRowByFingerprint;
+    for (std::size_t row = 0; row < stored.size(); ++row)
+      if (!rowMatched[row]) freeRowByFingerprint.emplace(stored[row].fingerprint, row);
+    for (std::size_t index = 0; index < count; ++index) {
+      if (records[index].identified) continue;
+      texts[index] = textOf(write.records[static_cast<json::SizeType>(index)]);
+      const auto found = freeRowByFingerprint.find(texts[index]->fingerprint);
+      if (found == freeRowByFingerprint.end()) continue;
+      matchedRow[index] = found->second;
+      rowMatched[found->second] = true;
+      freeRowByFingerprint.erase(found);
+    }
+  }
+
+  std::vector<std::optional<std::int64_t>> storedPositions(count);
+  for (std::size_t index = 0; index < count; ++index)
+    if (matchedRow[index] != kNoRow) storedPositions[index] = stored[matchedRow[index]].position;
+  std::optional<PositionPlan> plan = planPositions(storedPositions);
+  const bool fresh = !plan;
+  const std::vector<std::int64_t> positions = fresh ? freshPositions(count) : plan->positions;
+
+  // Removals first: a new position may be one a departing row had.
+  if (fresh) {
+    write.sink.clearList(write.list);
+  } else {
+    for (std::size_t row = 0; row < stored.size(); ++row)
+      if (!rowMatched[row]) write.sink.deleteRecord(write.list, stored[row].position);
+    for (std::size_t index = 0; index < count; ++index)
+      if (matchedRow[index] != kNoRow && !plan->kept[index])
+        write.sink.deleteRecord(write.list, stored[matchedRow[index]].position);
+  }
+
+  for (std::size_t index = 0; index < count; ++index) {
+    StoredRecord& record = records[index];
+    const json::Value& value = write.records[static_cast<json::SizeType>(index)];
+    record.position = positions[index];
+    const bool kept = !fresh && plan->kept[index];
+    if (kept && !texts[index] && !write.compareAll && !write.isTouched(record.identity)) {
+      record.fingerprint = stored[matchedRow[index]].fingerprint;
+      continue;
+    }
+    if (!texts[index]) texts[index] = textOf(value);
+    record.fingerprint = texts[index]->fingerprint;
+    if (!kept || record.fingerprint != stored[matchedRow[index]].fingerprint)
+      write.sink.writeRecord(write.list, record.position, texts[index]->text);
+    texts[index].reset();
+  }
+  return records;
+}
+
+} // namespace
+
+StoredLayout LayoutUpdate::applyTo(StoredLayout stored) && {
+  StoredLayout layout;
+  layout.present = true;
+  layout.members.reserve(members_.size());
+  for (Member& member : members_) {
+    StoredMember& out = layout.members.emplace_back();
+    out.name = std::move(member.name);
+    out.isRecordList = member.isRecordList;
+    out.fingerprint = member.fingerprint;
+    if (member.keepsStoredRecords) {
+      out.records = std::move(stored.members[member.storedIndex].records);
+      for (const auto& [index, fingerprint] : member.fingerprintPatches)
+        out.records[index].fingerprint = fingerprint;
+    } else {
+      out.records = std::move(member.rebuiltRecords);
+    }
+  }
+  return layout;
+}
+
+LayoutUpdate writeDifferences(const json::Value& document, const StoredLayout& stored,
+                              const TouchedRecords& touched, DocumentRowSink& sink) {
+  if (!document.IsObject())
+    throw std::invalid_argument("The working document must be a JSON object.");
+  if (!stored.present) sink.markPresent();
+
+  TextMap<std::size_t> storedIndex;
+  for (std::size_t index = 0; index < stored.members.size(); ++index)
+    storedIndex.emplace(stored.members[index].name, index);
+  std::vector<bool> storedSeen(stored.members.size(), false);
+  TextSet names;
+
+  LayoutUpdate update;
+  std::int64_t position = 0;
+  for (const auto& entry : document.GetObject()) {
+    const std::string_view name = json::asStringView(entry.name);
+    if (!names.emplace(name).second)
+      throw std::invalid_argument("The working document has the member \"" + std::string(name) +
+                                  "\" twice.");
+    const json::Value& value = entry.value;
+    LayoutUpdate::Member& out = update.members_.emplace_back();
+    out.name = std::string(name);
+    out.isRecordList = isRecordList(name) && value.IsArray();
+
+    const auto found = storedIndex.find(name);
+    const StoredMember* old = found == storedIndex.end() ? nullptr : &stored.members[found->second];
+    if (old) storedSeen[found->second] = true;
+    bool moved = !old || found->second != static_cast<std::size_t>(position);
+
+    if (!old || old->isRecordList != out.isRecordList) {
+      // New, or changed between a list of records and a single value: written afresh.
+      if (out.isRecordList || (old && old->isRecordList)) sink.clearList(name);
+      if (out.isRecordList) {
+        sink.writeMember(name, position, nullptr);
+        out.rebuiltRecords = rewriteOrder({name, value, true, nullptr, sink}, {});
+      } else {
+        RecordText text = textOf(value);
+        sink.writeMember(name, position, &text.text);
+        out.fingerprint = text.fingerprint;
+      }
+    } else if (out.isRecordList) {
+      // A list whose length changed is compared whole even when nothing in it was marked.
+      const bool compareAll = touched.touchesMember(name) || value.Size() != old->records.size();
+      const TextSet* identities = touched.identitiesIn(name);
+      const ListWrite write{name, value, compareAll, identities, sink};
+      std::optional<std::vector<std::size_t>> inPlace;
+      if (compareAll || identities) inPlace = recordsInPlace(write, old->records);
+      if (!compareAll && !identities) {
+        out.keepsStoredRecords = true;
+        out.storedIndex = found->second;
+      } else if (inPlace) {
+        out.keepsStoredRecords = true;
+        out.storedIndex = found->second;
+        out.fingerprintPatches = updateInPlace(write, old->records, *inPlace);
+      } else {
+        out.rebuiltRecords = rewriteOrder(write, old->records);
+      }
+      if (moved) sink.moveMember(name, position);
+    } else {
+      out.fingerprint = old->fingerprint;
+      if (touched.touchesMember(name)) {
+        RecordText text = textOf(value);
+        if (text.fingerprint != old->fingerprint) {
+          sink.writeMember(name, position, &text.text);
+          out.fingerprint = text.fingerprint;
+          moved = false;
+        }
+      }
+      if (moved) sink.moveMember(name, position);
+    }
+    ++position;
+  }
+
+  for (std::size_t index = 0; index < stored.members.size(); ++index) {
+    if (storedSeen[index]) continue;
+    if (stored.members[index].isRecordList) sink.clearList(stored.members[index].name);
+    sink.deleteMember(stored.members[index].name);
+  }
+  return update;
+}
+
+} // namespace quorrel::storage

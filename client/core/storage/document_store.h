@@ -1,0 +1,107 @@
+// The working finance document on this device: the only way the rest of the client reads or
+// writes it.
+#pragma once
+
+#include "client/core/json.h"
+#include "client/core/storage/document_row_writer.h"
+#include "client/core/storage/storage_connection.h"
+#include "client/core/storage/stored_layout.h"
+#include "client/core/storage/touched_records.h"
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <thread>
+#include <type_traits>
+
+namespace quorrel::storage {
+
+// The document is stored member by member and record by record, so a write stores only what
+// differs. The store keeps the last document it read or wrote in memory and reads the rows again
+// only when another connection (the command line on the same data directory) has changed them.
+//
+// Writes (saveDB, mutateDB) take turns in one first-in-first-out queue and each is one SQLite
+// transaction: it returns only once committed, and a failed write stores nothing and does not
+// hold up the writes behind it. A database kept locked by another program fails with
+// StorageError after the busy timeout, and each request is tried once more before that error
+// reaches the caller.
+class DocumentStore {
+public:
+  // One document store per connection: it listens to the connection's transactions.
+  explicit DocumentStore(StorageConnection& connection);
+  DocumentStore(const DocumentStore&) = delete;
+  DocumentStore& operator=(const DocumentStore&) = delete;
+
+  // The working document passed through migrate. When none is stored, the empty document is
+  // stored first. The migrated form is not written back. Does not queue behind waiting writes
+  // (only a write already running on another thread finishes first).
+  json::Document loadDB();
+  // The same, shared and read-only: no copy is made. It stays valid and unchanged while held.
+  std::shared_ptr<const json::Document> loadShared();
+
+  // Replaces the working document with `document` (a JSON object), writing only the rows that
+  // differ from what is stored.
+  void saveDB(const json::Value& document);
+
+  // Loads the document, lets `change(document, touched)` edit it in place, stores it and returns
+  // what `change` returned. `change` marks in `touched` what it may have altered; only that is
+  // compared and written (see TouchedRecords). If `change` throws, nothing is stored and the
+  // exception reaches the caller. The result must not refer into the document. Calling saveDB or
+  // mutateDB from inside `change` is a programming error (std::logic_error): it would wait for
+  // its own turn.
+  template <typename Change> auto mutateDB(Change&& change) {
+    using Result = std::invoke_result_t<Change&, json::Document&, TouchedRecords&>;
+    if constexpr (std::is_void_v<Result>) {
+      mutate([&](json::Document& document, TouchedRecords& touched) { change(document, touched); });
+    } else {
+      std::optional<Result> result;
+      mutate([&](json::Document& document, TouchedRecords& touched) {
+        result.emplace(change(document, touched));
+      });
+      return std::move(*result);
+    }
+  }
+
+  // The rows the last successful write changed.
+  WriteSummary lastWrite() const;
+
+private:
+  using Change = std::function<void(json::Document&, TouchedRecords&)>;
+
+  struct Cache {
+    bool valid = false;
+    std::int64_t dataVersion = 0;
+    StoredLayout layout;
+    std::shared_ptr<const json::Document> migrated; // null while no document is stored
+    // The migrated form differs from the stored one, so the next write compares everything.
+    bool migrationPending = false;
+    // Written inside a transaction that is still open; forgotten if that transaction rolls back.
+    bool provisional = false;
+  };
+
+  // What a write stores, and the migrated form the store keeps of it afterwards.
+  struct PreparedWrite {
+    const json::Value* document = nullptr; // nothing to write when null
+    std::shared_ptr<const json::Document> migrated;
+    bool migrationPending = false;
+  };
+  using Prepare = std::function<PreparedWrite(TouchedRecords&)>;
+
+  // Takes a turn in the queue, opens the transaction, lets `prepare` produce the document inside
+  // it and stores the rows that differ.
+  void write(const Prepare& prepare);
+  void mutate(const Change& change);
+  void writeDefaultIfAbsent();
+  void refuseWriteFromChange() const;
+  void refreshIfStale();
+  std::shared_ptr<const json::Document> migratedCopy(const json::Value& stored,
+                                                     bool& migrationChanges) const;
+
+  StorageConnection& connection_;
+  Cache cache_;
+  WriteSummary lastWrite_;
+  std::atomic<std::thread::id> changeThread_{};
+};
+
+} // namespace quorrel::storage
