@@ -74,6 +74,8 @@ std::string jsString(const Value& value) {
 }
 
 Value makeString(std::string_view text, Allocator& allocator) {
+  // An empty view may carry no pointer at all (a member that was missing), which RapidJSON refuses.
+  if (text.empty()) return Value(rapidjson::kStringType);
   return Value(text.data(), static_cast<rapidjson::SizeType>(text.size()), allocator);
 }
 
