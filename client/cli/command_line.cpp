@@ -7,6 +7,7 @@
 
 #include "client/cli/doc_commands.h"
 #include "client/cli/envelope_commands.h"
+#include "client/cli/op_command.h"
 
 namespace quorrel::cli {
 
@@ -19,6 +20,7 @@ int runCommandLine(int argc, char** argv) {
   app.require_subcommand(0, 1);
   addDocCommands(app);
   addEnvelopeCommands(app);
+  addOpCommand(app, dataDirectory);
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {

@@ -226,13 +226,16 @@ LayoutUpdate writeDifferences(const json::Value& document, const StoredLayout& s
         out.fingerprint = text.fingerprint;
       }
     } else if (out.isRecordList) {
-      // A list whose length changed is compared whole even when nothing in it was marked.
-      const bool compareAll = touched.touchesMember(name) || value.Size() != old->records.size();
+      // A list whose length changed is matched again by identity even when nothing in it was
+      // marked, so an unmarked insertion or removal is still stored; the records' texts are
+      // compared only where marked (or for the whole list when the list itself was marked).
+      const bool compareAll = touched.touchesMember(name);
+      const bool lengthChanged = value.Size() != old->records.size();
       const TextSet* identities = touched.identitiesIn(name);
       const ListWrite write{name, value, compareAll, identities, sink};
       std::optional<std::vector<std::size_t>> inPlace;
       if (compareAll || identities) inPlace = recordsInPlace(write, old->records);
-      if (!compareAll && !identities) {
+      if (!compareAll && !identities && !lengthChanged) {
         out.keepsStoredRecords = true;
         out.storedIndex = found->second;
       } else if (inPlace) {

@@ -25,7 +25,8 @@ using TextMap = std::unordered_map<std::string, Value, TextHash, std::equal_to<>
 
 // Mark every record you add, change or remove, and every other top-level member you change.
 // Marking more than needed only costs time; marking less loses the unmarked changes (the store
-// re-checks a list whose length changed even when nothing in it was marked, as a safety net).
+// matches a list whose length changed again by identity even when nothing in it was marked, so
+// unmarked insertions and removals are still stored; unmarked edits are not).
 class TouchedRecords {
 public:
   // A top-level member as a whole: `settings`, `userState`, `version`, or a whole list.

@@ -1,0 +1,50 @@
+// Updating and removing stored transactions.
+#include "client/core/operations/transaction_edits.h"
+
+#include "client/core/json_access.h"
+#include "client/core/operations/operation_records.h"
+
+#include <optional>
+#include <string>
+
+namespace quorrel::operations {
+
+void updateStoredTransaction(OperationContext& context, json::Value& stored, json::Value& clean) {
+  collectDroppedAttachments(context, stored, clean);
+  markRecord(context, "transactions", stored);
+  if (!json::member(clean, "foreignAmount")) {
+    json::removeMember(stored, "foreignAmount");
+    json::removeMember(stored, "rate");
+  }
+  for (std::string_view key : {"accountId", "tags", "splits", "group", "attachments"})
+    if (!json::member(clean, key)) json::removeMember(stored, key);
+  for (auto& member : clean.GetObject())
+    json::setMember(stored, json::asStringView(member.name), std::move(member.value),
+                    context.allocator());
+}
+
+std::optional<json::SizeType> transactionIndex(const json::Value& document, std::string_view id) {
+  const json::Value& transactions = listOf(document, "transactions");
+  for (json::SizeType index = 0; index < transactions.Size(); ++index)
+    if (json::stringMember(transactions[index], "id") == id) return index;
+  return std::nullopt;
+}
+
+void removeTransactionAt(OperationContext& context, json::SizeType index) {
+  json::Value& transactions = writableList(context, "transactions");
+  const json::Value& entry = transactions[index];
+  const std::string id(json::stringMember(entry, "id"));
+  dropAttachments(context, entry);
+  markRecord(context, "transactions", entry);
+  transactions.Erase(transactions.Begin() + index);
+  if (id.empty()) return;
+  json::Value* payments = json::arrayMember(context.document, "billPayments");
+  if (!payments) return;
+  for (json::Value& payment : payments->GetArray()) {
+    if (json::stringMember(payment, "transactionId") != id) continue;
+    json::removeMember(payment, "transactionId");
+    markRecord(context, "billPayments", payment);
+  }
+}
+
+} // namespace quorrel::operations
