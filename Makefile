@@ -1,8 +1,10 @@
 # Quorrel: install what is missing, build, then run, test or benchmark.
 JOBS ?= $(shell nproc)
 DATA_DIR ?=
+# Where `make install` puts the PAM service that device authentication asks.
+PAM_DIR ?= /etc/pam.d
 
-.PHONY: deps build run test bench sanitize format clean
+.PHONY: deps build run test bench sanitize install format clean
 
 deps:
 	@bash scripts/install-deps
@@ -26,6 +28,9 @@ sanitize: deps
 	@cmake --preset sanitize >/dev/null
 	@cmake --build --preset sanitize -j $(JOBS)
 	@ctest --preset sanitize -j $(JOBS)
+
+install:
+	install -D -m 0644 shell/pam/quorrel $(DESTDIR)$(PAM_DIR)/quorrel
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i

@@ -1,0 +1,23 @@
+// The one window, "main": a GTK window holding the web view with the app's pages.
+#pragma once
+
+#include <webkit2/webkit2.h>
+
+#include "shell/app_configuration.h"
+#include "shell/launch_options.h"
+
+namespace quorrel::shell {
+
+struct MainWindow {
+  GtkWindow* window;
+  WebKitWebView* view;
+};
+
+// Builds the window from `options` around a web view of `context` and `content`, keeping every
+// navigation inside the app scheme and handing followed web, mailto: and tel: links to the
+// system's opener. With automation allowed the view is built controlled by automation. Closing
+// the window ends the main loop. The window is not shown yet.
+MainWindow createMainWindow(const WindowOptions& options, WebKitWebContext* context,
+                            WebKitUserContentManager* content, Automation automation);
+
+} // namespace quorrel::shell
