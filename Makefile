@@ -4,7 +4,7 @@ DATA_DIR ?=
 # Where `make install` puts the PAM service that device authentication asks.
 PAM_DIR ?= /etc/pam.d
 
-.PHONY: deps build run test bench sanitize install format clean
+.PHONY: deps build run test bench sanitize screenshot install format clean
 
 deps:
 	@bash scripts/install-deps
@@ -28,6 +28,16 @@ sanitize: deps
 	@cmake --preset sanitize >/dev/null
 	@cmake --build --preset sanitize -j $(JOBS)
 	@ctest --preset sanitize -j $(JOBS)
+
+# `make screenshot PAGE=/ OUT=shot.png [SIZE=1200x820] [DARK=1] [DATA_DIR=...]`: the window on a
+# display of its own, saved as a PNG.
+PAGE ?= /
+OUT ?= quorrel-screenshot.png
+SIZE ?= 1200x820
+screenshot: build
+	@tests/pages/with_display /usr/bin/python3 tools/screenshot/screenshot.py \
+	  --executable build/debug/quorrel --page '$(PAGE)' --out '$(OUT)' --size $(SIZE) \
+	  $(if $(DARK),--dark) $(if $(DATA_DIR),--data-dir '$(DATA_DIR)')
 
 install:
 	install -D -m 0644 shell/pam/quorrel $(DESTDIR)$(PAM_DIR)/quorrel
