@@ -22,6 +22,26 @@ int threeDigitDecimals(double scaled) {
   return scaled < 10 ? 2 : scaled < 100 ? 1 : 0;
 }
 
+// A magnitude rounded half away from zero to `digits` decimals, as the shown text rounds it
+// (the plain root-locale text read back, so binary halves round as the text does).
+double roundedAsShown(double magnitude, int digits) {
+  static const LocaleNumbers plain("und");
+  return std::stod(plain.fixed(magnitude, digits, Grouping::None));
+}
+
+// A scaled magnitude and the decimals it is shown with, once rounding has carried: 9.995 shown
+// with two decimals reaches 10.00, which keeps three digits with one.
+struct Scaled {
+  double value;
+  int decimals;
+};
+Scaled threeDigits(double scaled) {
+  int decimals = threeDigitDecimals(scaled);
+  const double shown = roundedAsShown(scaled, decimals);
+  if (threeDigitDecimals(shown) < decimals) decimals = threeDigitDecimals(shown);
+  return {scaled, decimals};
+}
+
 std::string withSymbol(const CurrencyDescription& currency, std::string_view number) {
   if (currency.position == SymbolPosition::Prefix) return currency.symbol + std::string(number);
   return std::string(number) + " " + currency.symbol;
@@ -40,10 +60,13 @@ MoneyFormat::MoneyFormat(std::string_view localeTag, Masking masking)
 std::string MoneyFormat::compactNumber(double value) const {
   const double magnitude = std::fabs(value);
   if (magnitude < 1000) return numbers_.fixed(value, 0);
-  const bool thousands = magnitude < 1'000'000;
+  // Thousands that round to 1,000k are shown as millions.
+  const bool thousands =
+      magnitude < 1'000'000 &&
+      roundedAsShown(magnitude / 1e3, threeDigitDecimals(magnitude / 1e3)) < 1000;
   const double scaled = value / (thousands ? 1e3 : 1e6);
-  return numbers_.fixed(scaled, threeDigitDecimals(std::fabs(scaled)), Grouping::None) +
-         (thousands ? "k" : "M");
+  const Scaled shown = threeDigits(std::fabs(scaled));
+  return numbers_.fixed(scaled, shown.decimals, Grouping::None) + (thousands ? "k" : "M");
 }
 
 std::string MoneyFormat::format(double amount, std::string_view code, MoneyStyle style) const {
@@ -105,16 +128,15 @@ HeroFigure MoneyFormat::hero(double amount, std::string_view code) const {
   double value = std::fabs(amount);
   std::size_t unit = 0;
   int decimals = 0;
+  // A unit is kept when the value, as it will be shown after rounding, stays below 1,000 of it;
+  // one decimal is kept only while the rounded value stays below the unit's threshold.
   for (; unit < kUnits.size(); ++unit) {
-    if (unit == 0) {
-      if (value < 1000) break;
-    } else {
-      if (value < (unit == 1 ? 10 : 100)) {
-        decimals = 1;
-        break;
-      }
-      if (value < 1000) break;
+    const double oneDecimalBelow = unit == 0 ? 0 : unit == 1 ? 10 : 100;
+    if (value < oneDecimalBelow && roundedAsShown(value, 1) < oneDecimalBelow) {
+      decimals = 1;
+      break;
     }
+    if (roundedAsShown(value, 0) < 1000) break;
     if (unit + 1 == kUnits.size()) break; // past the last unit: whole trillions
     value /= 1000;
   }

@@ -37,14 +37,17 @@ void observe(Observations& observations, const json::Value& record, double rate)
 }
 
 double transferRate(const json::Value& transfer, const HouseholdCurrencies& currencies) {
-  if (const double own = positive(transfer, "rate")) return own;
+  const std::string_view from = json::stringMember(transfer, "currency");
+  const std::string_view to = json::stringMember(transfer, "toCurrency");
+  const bool toHome = from == currencies.foreign && to == currencies.home;
+  // A transfer's own rate is source units per destination unit: from the foreign currency to
+  // home that is foreign per home, so the timeline takes its inverse.
+  if (const double own = positive(transfer, "rate")) return toHome ? 1 / own : own;
   const double amount = positive(transfer, "amount");
   const double received = positive(transfer, "toAmount");
   if (!amount || !received) return 0;
-  const std::string_view from = json::stringMember(transfer, "currency");
-  const std::string_view to = json::stringMember(transfer, "toCurrency");
   if (from == currencies.home && to == currencies.foreign) return amount / received;
-  if (from == currencies.foreign && to == currencies.home) return received / amount;
+  if (toHome) return received / amount;
   return 0;
 }
 

@@ -20,7 +20,8 @@ public:
   // The empty timeline.
   RateTimeline() = default;
 
-  // Empty without a foreign currency. A transfer gives its own `rate`, or the ratio of its two
+  // Empty without a foreign currency. A transfer gives its own `rate` (inverted from the foreign
+  // currency to home, where it is foreign units per home unit), or the ratio of its two
   // amounts when it moves money between home and the foreign currency; a transaction gives its
   // own `rate`, or amount / foreignAmount when it is not itself in the foreign currency. On each
   // date the record with the latest `createdAt` wins, a later record winning a tie (transactions

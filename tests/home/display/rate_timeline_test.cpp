@@ -31,6 +31,7 @@ TEST(RateTimelineTest, GathersOnePointPerDateFromTransfersAndTransactions) {
       {"date": "2026-01-15", "amount": 100, "currency": "EUR", "toCurrency": "USD", "toAmount": 130},
       {"date": "2026-01-16", "amount": 100, "currency": "GBP", "toCurrency": "USD", "toAmount": 130},
       {"date": "2026-01-17", "amount": 0, "currency": "EUR", "toCurrency": "USD", "toAmount": 130},
+      {"date": "2026-01-18", "amount": 100, "currency": "EUR", "toCurrency": "USD", "rate": 0.8},
       {"date": "2026-02-02", "amount": 1, "currency": "USD", "rate": 1.8, "createdAt": "2026-02-02T08:00:00.000Z"}
     ],
     "transactions": [
@@ -50,6 +51,7 @@ TEST(RateTimelineTest, GathersOnePointPerDateFromTransfersAndTransactions) {
   EXPECT_EQ(pointsOf(timeline), (std::vector<std::pair<std::string, double>>{{"2026-01-05", 1.1},
                                                                              {"2026-01-10", 1.2},
                                                                              {"2026-01-15", 1.3},
+                                                                             {"2026-01-18", 1.25},
                                                                              {"2026-01-20", 1.4},
                                                                              {"2026-01-25", 1.5},
                                                                              {"2026-02-01", 1.6},
