@@ -15,6 +15,10 @@ public:
   // `code`: txn-create, txn-update, txn-delete, bill-write, settings-write, account-write or
   // goal-write.
   virtual void recordMutation(std::string_view code) = 0;
+  // Any other event: `lifecycle`/`app-start` once per start, `nav`/`route-change` with the path
+  // on every navigation. Does nothing until the log records such events.
+  virtual void recordEvent(std::string_view /*kind*/, std::string_view /*code*/,
+                           std::string_view /*route*/) {}
 };
 
 class SyncNotifier {

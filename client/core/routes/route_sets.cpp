@@ -33,4 +33,8 @@ bool isWizardRoute(std::string_view path) {
   return path == "/welcome" || path.starts_with("/welcome/");
 }
 
+std::string_view routePath(std::string_view address) {
+  return address.substr(0, address.find_first_of("?#"));
+}
+
 } // namespace quorrel::routes

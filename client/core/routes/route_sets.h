@@ -14,4 +14,7 @@ bool isEntryRoute(std::string_view path);
 // `/welcome` and every path below it.
 bool isWizardRoute(std::string_view path);
 
+// The path of an address, without its query and fragment.
+std::string_view routePath(std::string_view address);
+
 } // namespace quorrel::routes

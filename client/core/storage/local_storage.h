@@ -13,6 +13,7 @@ namespace quorrel::storage {
 
 // `local` or `cloud`: the edition the person chose at the start; any other value is no choice.
 inline constexpr std::string_view kOnboardingModeKey = "finance-onboarding-mode";
+enum class ChosenEdition { None, Local, Cloud };
 // A copy of the open offline account's id, removed when none is open.
 inline constexpr std::string_view OFFLINE_ACCOUNT_MIRROR_KEY = "finance-offline-account";
 

@@ -27,8 +27,6 @@ struct OfflineAccount {
   std::optional<std::string> linkedAcctId; // the cloud account it was taken to
 };
 
-enum class ChosenEdition { None, Local, Cloud };
-
 // What the start pages observe.
 struct OfflineAccountsState {
   bool ready = false;
