@@ -10,7 +10,9 @@
 
 #include <webkit2/webkit2.h>
 
-#include "client/platform/welcome_page.h"
+#include "client/cli/product_client.h"
+#include "client/core/storage/data_directory.h"
+#include "client/web/client_thread.h"
 #include "shell/app_context.h"
 #include "shell/app_scheme.h"
 #include "shell/automation.h"
@@ -67,8 +69,11 @@ int runWindow(const WindowLaunch& launch, const AppContext& context) {
   WebKitWebsiteDataManager* data = websiteDataManager(launch);
   WebKitWebContext* web = webkit_web_context_new_with_website_data_manager(data);
   g_object_unref(data);
-  platform::WelcomePage client(context.assets, std::string(configuration.productName),
-                               std::string(configuration.version));
+  // The client on its own thread, over the household of the data directory.
+  web::ClientThread client(cli::makeProductClient(
+      launch.dataDirectory ? *launch.dataDirectory : storage::defaultDataDirectory(),
+      context.assets,
+      {std::string(configuration.productName), std::string(configuration.version)}));
   AppSchemeServer server(context.assets, client, context.contentSecurityPolicy);
   registerAppScheme(web, server);
 
@@ -90,6 +95,8 @@ int runWindow(const WindowLaunch& launch, const AppContext& context) {
   gtk_widget_show_all(GTK_WIDGET(main.window));
   gtk_window_present(main.window);
   gtk_main();
+  // The window is gone: no reply is awaited, and the server the replies go through goes next.
+  client.stop();
 
   g_object_unref(content);
   g_object_unref(web);

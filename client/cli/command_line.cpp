@@ -8,6 +8,7 @@
 #include "client/cli/doc_commands.h"
 #include "client/cli/envelope_commands.h"
 #include "client/cli/op_command.h"
+#include "client/cli/page_commands.h"
 
 namespace quorrel::cli {
 
@@ -21,6 +22,7 @@ int runCommandLine(int argc, char** argv) {
   addDocCommands(app);
   addEnvelopeCommands(app);
   addOpCommand(app, dataDirectory);
+  addPageCommands(app, dataDirectory);
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {

@@ -1,6 +1,7 @@
 """Page tests: the real `quorrel` window, driven through WebKitWebDriver on the display that
 `with_display` started."""
 
+import contextlib
 import os
 import socket
 import subprocess
@@ -46,6 +47,34 @@ def driver_url():
     server.wait(timeout=10)
 
 
+@contextlib.contextmanager
+def open_window(driver_url, data_directory):
+    """The app's window on the household in `data_directory`, driven through WebDriver."""
+    options = Options()
+    options.binary_location = os.environ["QUORREL_EXECUTABLE"]
+    options.add_argument("--automation")
+    options.add_argument(f"--data-dir={data_directory}")
+    options.set_capability("browserName", BROWSER_NAME)
+    driver = webdriver.Remote(command_executor=driver_url, options=options)
+    driver.set_script_timeout(15)
+    try:
+        yield driver
+    finally:
+        driver.quit()
+
+
+def run_quorrel(data_directory, *arguments):
+    """Runs a command of the headless client on that household; its standard output."""
+    finished = subprocess.run(
+        [os.environ["QUORREL_EXECUTABLE"], f"--data-dir={data_directory}", *arguments],
+        capture_output=True,
+        text=True,
+        timeout=60,
+    )
+    assert finished.returncode == 0, finished.stderr
+    return finished.stdout
+
+
 @pytest.fixture(scope="module")
 def app(driver_url):
     """The app as it opens: a fresh data directory, its own window, on its first page."""
@@ -53,14 +82,5 @@ def app(driver_url):
     with tempfile.TemporaryDirectory(
         prefix="quorrel-pages-", ignore_cleanup_errors=True
     ) as data_directory:
-        options = Options()
-        options.binary_location = os.environ["QUORREL_EXECUTABLE"]
-        options.add_argument("--automation")
-        options.add_argument(f"--data-dir={data_directory}")
-        options.set_capability("browserName", BROWSER_NAME)
-        driver = webdriver.Remote(command_executor=driver_url, options=options)
-        driver.set_script_timeout(15)
-        try:
+        with open_window(driver_url, data_directory) as driver:
             yield driver
-        finally:
-            driver.quit()

@@ -31,8 +31,9 @@ def inner_size_becomes(app, size):
 def test_first_page_shows_the_product_and_its_version(app):
     first_page(app)
     assert app.title == "Quorrel"
-    assert app.find_element(By.ID, "product-name").text == "Quorrel"
-    assert app.find_element(By.ID, "version").text == "Version 0.0.22"
+    # The first page is the dashboard; the chrome's sidebar names the product and its version.
+    assert app.find_element(By.CSS_SELECTOR, ".sidebar #product-name").text == "Quorrel"
+    assert app.find_element(By.CSS_SELECTOR, ".sidebar #version").text == "Version 0.0.22"
     assert inner_size_becomes(app, [1200, 820]) == [1200, 820]
 
 

@@ -1,0 +1,44 @@
+// The months and dates the dashboard's figures cover for the month it shows.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace quorrel::dashboard {
+
+inline constexpr std::size_t kCashPoints = 6;
+inline constexpr std::size_t kWorthPoints = 12;
+inline constexpr std::size_t kSpendingHistoryMonths = 6;
+// The net-worth points and one month before them, for the first point's change.
+inline constexpr std::size_t kWindowMonths = kWorthPoints + 1;
+
+struct FigureWindow {
+  std::string today;         // YYYY-MM-DD
+  std::string selectedMonth; // YYYY-MM
+  // The months ending with the selected month, oldest first, and each one's point date: its last
+  // day, or today when that is later than today.
+  std::array<std::string, kWindowMonths> months;
+  std::array<std::string, kWindowMonths> pointDates;
+  std::array<int, kWindowMonths> pointKeys; // dayKey of each point date
+  bool selectsCurrentMonth() const { return selectedMonth == today.substr(0, 7); }
+};
+
+// A selected month that is not a month (YYYY-MM) is today's.
+FigureWindow figureWindow(std::string_view selectedMonth, std::string_view today);
+
+// year × 12 + month − 1 of a month or a date's first seven characters; none for other text.
+std::optional<int> monthNumber(std::string_view monthOrDate);
+
+// A date as the number YYYYMMDD, ordered as the dates are; 0, before every date, for text that
+// is not shaped like one. Reading every entry's date as a number keeps the scan's comparisons
+// cheap.
+int dayKey(std::string_view date);
+// The month number of a day key that is not 0.
+inline int monthNumberOfKey(int key) {
+  return key / 10000 * 12 + key / 100 % 100 - 1;
+}
+
+} // namespace quorrel::dashboard

@@ -1,0 +1,43 @@
+// Template rendering: text is escaped wherever the template puts it, only Html passes as it is,
+// partials come from the asset table, and a broken or missing template is an error.
+#include "client/web/template_renderer.h"
+
+#include <gtest/gtest.h>
+
+namespace quorrel::testing {
+const platform::AssetTable& webTestAssets();
+}
+
+namespace quorrel::web {
+namespace {
+
+TEST(Templates, TextIsEscapedEvenInTripleBracesAndHtmlIsInsertedAsItIs) {
+  const TemplateRenderer templates(testing::webTestAssets());
+  ViewData data;
+  data.set("text", "<b>\"Tom\" & 'Jerry'</b>")
+      .set("markup", Html("<em>built here</em>"))
+      .set("items", ViewData::list({ViewData().set("x", "1"), ViewData().set("x", "2")}))
+      .set("flag", false);
+  const std::string escapedText = "&lt;b&gt;&quot;Tom&quot; &amp; &#39;Jerry&#39;&lt;/b&gt;";
+  // List items are objects here, so {{.}} has nothing to print for them.
+  EXPECT_EQ(templates.render("escaping.html", data).markup(),
+            "<p>" + escapedText + "|" + escapedText + "|<em>built here</em>|[][]|off|<i>" +
+                escapedText + "</i>\n</p>\n");
+}
+
+TEST(Templates, AMissingOrBrokenTemplateIsAnError) {
+  const TemplateRenderer templates(testing::webTestAssets());
+  EXPECT_THROW(templates.render("nowhere.html", {}), TemplateError);
+  EXPECT_THROW(templates.render("broken.html", {}), TemplateError);
+}
+
+TEST(ViewData, SettingAKeyAgainReplacesItsValue) {
+  ViewData data;
+  data.set("name", "first").set("name", "second");
+  ASSERT_EQ(data.keys().size(), 1u);
+  EXPECT_EQ(data.find("name")->text(), "second");
+  EXPECT_EQ(data.find("missing"), nullptr);
+}
+
+} // namespace
+} // namespace quorrel::web
