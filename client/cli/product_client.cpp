@@ -1,7 +1,8 @@
 // Every feature's pages, added to the app client.
 #include "client/cli/product_client.h"
 
-#include "client/home/dashboard/home_page.h"
+#include "client/home/dashboard/dashboard_page.h"
+#include "client/security/setup/setup_pages.h"
 
 namespace quorrel::cli {
 
@@ -9,7 +10,8 @@ std::unique_ptr<web::AppClient> makeProductClient(const std::filesystem::path& d
                                                   const platform::AssetTable& assets,
                                                   web::ClientIdentity identity) {
   auto client = std::make_unique<web::AppClient>(dataDirectory, assets, std::move(identity));
-  client->setPage("/", home::homePage);
+  dashboard::registerDashboard(*client);
+  setup::addSetupPages(*client);
   return client;
 }
 

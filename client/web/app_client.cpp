@@ -39,6 +39,7 @@ struct AppClient::State {
   MutationEndpoint endpoint;
   PageServices services;
   std::map<std::string, PageHandler, std::less<>> pages;
+  std::map<std::string, PageHandler, std::less<>> actions;
   RouteGuard guard;
 
   FrameSettings frame() const {
@@ -57,6 +58,10 @@ AppClient::~AppClient() = default;
 
 void AppClient::setPage(std::string route, PageHandler handler) {
   state_->pages.insert_or_assign(std::move(route), std::move(handler));
+}
+
+void AppClient::setPageAction(std::string route, PageHandler handler) {
+  state_->actions.insert_or_assign(std::move(route), std::move(handler));
 }
 
 void AppClient::setRouteGuard(RouteGuard guard) {
@@ -96,14 +101,21 @@ Response AppClient::errorPage(const Request& request, const PageError& error) {
 }
 
 Response AppClient::answerPage(const std::string& route, const Request& request) {
+  if (const auto page = state_->pages.find(route); page != state_->pages.end())
+    return answerHandler(page->second, route, request);
   refreshHousehold();
   PageResult result;
-  if (const auto page = state_->pages.find(route); page != state_->pages.end()) {
-    const PageRequest pageRequest{request, route, state_->services};
-    result = page->second(pageRequest);
-  } else {
-    result.content = comingSoonContent(state_->templates, request.path);
-  }
+  result.content = comingSoonContent(state_->templates, request.path);
+  return htmlResponse(
+      result.status,
+      framePage(state_->templates, request.path, result.content, state_->frame()).markup());
+}
+
+Response AppClient::answerHandler(const PageHandler& handler, const std::string& route,
+                                  const Request& request) {
+  refreshHousehold();
+  const PageRequest pageRequest{request, route, state_->services};
+  PageResult result = handler(pageRequest);
   if (result.answer) return std::move(*result.answer);
   return htmlResponse(
       result.status,
@@ -136,13 +148,17 @@ Response AppClient::handle(const Request& request) {
     case RouteKind::Page:
       break;
     }
-    if (!request.isPageMethod()) return methodNotAllowed("GET, HEAD");
+    const auto action = state_->actions.find(match.route);
+    const bool isAction = request.method == "POST" && action != state_->actions.end();
+    if (!request.isPageMethod() && !isAction)
+      return methodNotAllowed(action != state_->actions.end() ? "GET, HEAD, POST" : "GET, HEAD");
     if (state_->guard) {
       const std::string address =
           request.query.empty() ? request.path : request.path + "?" + request.query;
       if (std::optional<std::string> target = state_->guard(address))
         return redirectResponse(307, std::move(*target));
     }
+    if (isAction) return answerHandler(action->second, match.route, request);
     return answerPage(match.route, request);
   } catch (const std::exception& failure) {
     return failedPage(request, failure.what());

@@ -45,6 +45,9 @@ public:
 
   // The page of a route of the table (see route_table.h); a route without one shows "coming soon".
   void setPage(std::string route, PageHandler handler);
+  // A page's own form (a display preference, say): POST to the page's route, behind the same
+  // guard, answered by `handler` as a page. Without one, POST to a page is 405.
+  void setPageAction(std::string route, PageHandler handler);
   // The default guard allows everything.
   void setRouteGuard(RouteGuard guard);
   void setMutationGuard(MutationGuard guard);
@@ -65,6 +68,8 @@ private:
   struct State;
 
   Response answerPage(const std::string& route, const Request& request);
+  Response answerHandler(const PageHandler& handler, const std::string& route,
+                         const Request& request);
   Response errorPage(const Request& request, const PageError& error);
   Response failedPage(const Request& request, std::string_view reason);
 

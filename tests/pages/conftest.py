@@ -82,5 +82,7 @@ def app(driver_url):
     with tempfile.TemporaryDirectory(
         prefix="quorrel-pages-", ignore_cleanup_errors=True
     ) as data_directory:
+        # Past the set-up wizard, which has tests of its own.
+        run_quorrel(data_directory, "op", "settings", '{"setupComplete":true,"themeChosen":true}')
         with open_window(driver_url, data_directory) as driver:
             yield driver

@@ -111,10 +111,16 @@ TEST_F(RoutingTest, EachRouteIsDrawnInItsLayoutWithItsTitle) {
       {"/recover", "public", "Reset password · Quorrel"},
       {"/auth/confirmed", "public", "Quorrel"},
       {"/delete-account", "public", "Quorrel"},
-      {"/welcome", "alone", "Quorrel"},
-      {"/welcome/personal", "alone", "Quorrel"},
+      // Last: the wizard's pages are drawn only while set-up is unfinished.
+      {"/welcome/start", "alone", "Quorrel"},
+      {"/welcome/new", "alone", "Quorrel"},
   };
+  bool inWizard = false;
   for (const Case& route : cases) {
+    if (route.target.starts_with("/welcome") && !inWizard) {
+      restartFresh();
+      inWizard = true;
+    }
     const Response response = get(route.target);
     EXPECT_EQ(response.status, 200) << route.target;
     EXPECT_EQ(response.header("Cache-Control").value_or(""), "no-store");

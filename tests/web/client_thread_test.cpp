@@ -37,7 +37,8 @@ TEST_F(ClientThreadTest, AnswersOnItsOwnThreadInTheOrderPosted) {
   auto [answeredOn, page] = home.get_future().get();
   EXPECT_EQ(answeredOn, clientThread);
   EXPECT_EQ(page.status, 200);
-  EXPECT_NE(page.body.find(R"(<span class="account-name">Joint</span>)"), std::string::npos);
+  // The dashboard's net worth counts the account just created.
+  EXPECT_NE(page.body.find(R"(title="$10.00">$10</p>)"), std::string::npos);
 }
 
 TEST_F(ClientThreadTest, ATaskThatFailsLeavesTheThreadAnswering) {

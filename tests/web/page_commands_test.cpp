@@ -62,16 +62,16 @@ TEST_F(PageCommands, TheHomePageShowsAnAccountCreatedByOpOrPost) {
       std::string::npos)
       << posted.out;
 
+  // A household that has not finished set-up is sent to the wizard.
+  ASSERT_EQ(run(R"(op settings '{"setupComplete":true,"themeChosen":true}')").status, 0);
   const CommandOutcome home = run("get /");
   EXPECT_EQ(home.status, 0) << home.err;
   EXPECT_TRUE(home.out.starts_with("HTTP/1.1 200 OK\nContent-Type: text/html; charset=utf-8\n"))
       << home.out;
   EXPECT_NE(home.out.find("\n\n<!doctype html>"), std::string::npos);
   EXPECT_NE(home.out.find("<title>Quorrel</title>"), std::string::npos);
-  EXPECT_NE(home.out.find(R"(<span class="account-name">Everyday</span>)"), std::string::npos);
-  EXPECT_NE(home.out.find(R"(<span class="account-balance">$1,234.50</span>)"), std::string::npos);
-  EXPECT_NE(home.out.find(R"(<span class="account-balance negative">($20.00)</span>)"),
-            std::string::npos);
+  // The net worth: what the bank account holds less what the card owes.
+  EXPECT_NE(home.out.find(R"(title="$1,214.50">$1.2k</p>)"), std::string::npos) << home.out;
 }
 
 TEST_F(PageCommands, ARefusedPostIsStillAnAnswer) {

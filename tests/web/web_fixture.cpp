@@ -44,6 +44,8 @@ WebClientTest::WebClientTest()
     : directory_(makeTemporaryDirectory()), dataDirectory_(directory_ / "data"),
       clock_(testClock()), scopedClock_(clock_) {
   restartClient();
+  // Past the set-up wizard, so the pages under test are the ones drawn.
+  post("/api/settings", R"({"setupComplete":true,"themeChosen":true})");
 }
 
 WebClientTest::~WebClientTest() {
@@ -55,6 +57,12 @@ WebClientTest::~WebClientTest() {
 void WebClientTest::restartClient() {
   client_.reset();
   client_ = cli::makeProductClient(dataDirectory_, assets::productAssets(), {"Quorrel", "1.2.3"});
+}
+
+void WebClientTest::restartFresh() {
+  client_.reset();
+  std::filesystem::remove_all(dataDirectory_);
+  restartClient();
 }
 
 Response WebClientTest::get(std::string_view target) {

@@ -29,6 +29,8 @@ protected:
 
   // A new client on the same data directory, as the next start of the app would make.
   void restartClient();
+  // A new client on an empty data directory, its set-up not yet done.
+  void restartFresh();
 
   AppClient& client() { return *client_; }
   const std::filesystem::path& dataDirectory() const { return dataDirectory_; }
