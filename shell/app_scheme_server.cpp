@@ -1,6 +1,8 @@
 // The routing and headers of app-scheme answers.
 #include "shell/app_scheme_server.h"
 
+#include "client/web/url_encoding.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cctype>
@@ -8,6 +10,8 @@
 #include <utility>
 
 namespace quorrel::shell {
+
+using web::percentDecode;
 
 using platform::AppResponse;
 using platform::Header;
@@ -35,13 +39,6 @@ AppResponse plainText(int status, std::string text) {
   return {status, {{"Content-Type", "text/plain; charset=utf-8"}}, std::move(text)};
 }
 
-int hexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 bool hasRefusedText(std::string_view path) {
   return path.find("..") != std::string_view::npos || path.find('\\') != std::string_view::npos ||
          path.find('\0') != std::string_view::npos;
@@ -60,21 +57,6 @@ private:
 };
 
 } // namespace
-
-std::string percentDecode(std::string_view text) {
-  std::string decoded;
-  decoded.reserve(text.size());
-  for (std::size_t at = 0; at < text.size(); ++at) {
-    if (text[at] == '%' && at + 2 < text.size() && hexValue(text[at + 1]) >= 0 &&
-        hexValue(text[at + 2]) >= 0) {
-      decoded += static_cast<char>(hexValue(text[at + 1]) * 16 + hexValue(text[at + 2]));
-      at += 2;
-    } else {
-      decoded += text[at];
-    }
-  }
-  return decoded;
-}
 
 bool isRefusedPath(std::string_view path) {
   return hasRefusedText(path) || hasRefusedText(percentDecode(path));

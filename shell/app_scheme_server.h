@@ -46,7 +46,4 @@ std::optional<AppLocation> appLocation(std::string_view uri);
 // percent-decoding.
 bool isRefusedPath(std::string_view path);
 
-// %XX sequences replaced by their bytes; a malformed one is kept as it is.
-std::string percentDecode(std::string_view text);
-
 } // namespace quorrel::shell

@@ -53,12 +53,18 @@ bool isTrue(const Value& object, std::string_view key) {
 
 std::string jsString(const Value& value) {
   switch (value.GetType()) {
-  case rapidjson::kNullType: return "null";
-  case rapidjson::kFalseType: return "false";
-  case rapidjson::kTrueType: return "true";
-  case rapidjson::kStringType: return std::string(asStringView(value));
-  case rapidjson::kNumberType: return numberToString(value.GetDouble());
-  case rapidjson::kObjectType: return "[object Object]";
+  case rapidjson::kNullType:
+    return "null";
+  case rapidjson::kFalseType:
+    return "false";
+  case rapidjson::kTrueType:
+    return "true";
+  case rapidjson::kStringType:
+    return std::string(asStringView(value));
+  case rapidjson::kNumberType:
+    return numberToString(value.GetDouble());
+  case rapidjson::kObjectType:
+    return "[object Object]";
   case rapidjson::kArrayType: {
     std::string out;
     bool first = true;
@@ -99,6 +105,16 @@ void setMemberBool(Value& object, std::string_view key, bool flag, Allocator& al
   setMember(object, key, Value(flag), allocator);
 }
 
+const Value& emptyArray() {
+  static const Value empty(rapidjson::kArrayType);
+  return empty;
+}
+
+const Value& emptyObject() {
+  static const Value empty(rapidjson::kObjectType);
+  return empty;
+}
+
 bool removeMember(Value& object, std::string_view key) {
   if (!object.IsObject()) return false;
   auto found = object.FindMember(Value(ref(key)));
@@ -120,7 +136,8 @@ Value deepCopy(const Value& value, Allocator& allocator) {
   case rapidjson::kArrayType: {
     Value copy(rapidjson::kArrayType);
     copy.Reserve(value.Size(), allocator);
-    for (const Value& element : value.GetArray()) copy.PushBack(deepCopy(element, allocator), allocator);
+    for (const Value& element : value.GetArray())
+      copy.PushBack(deepCopy(element, allocator), allocator);
     return copy;
   }
   case rapidjson::kStringType:

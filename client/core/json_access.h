@@ -1,17 +1,18 @@
-// Tolerant reading and small edits of JSON records: a missing or wrong-typed member reads as absent,
-// because restore, sync and newer editions can bring records that never met a validator.
+// Tolerant reading and small edits of JSON records: a missing or wrong-typed member reads as
+// absent, because restore, sync and newer editions can bring records that never met a validator.
 #pragma once
+
+#include "client/core/json.h"
 
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "client/core/json.h"
-
 namespace quorrel::json {
 
 inline rapidjson::GenericStringRef<char> ref(std::string_view text) {
-  return rapidjson::GenericStringRef<char>(text.data(), static_cast<rapidjson::SizeType>(text.size()));
+  return rapidjson::GenericStringRef<char>(text.data(),
+                                           static_cast<rapidjson::SizeType>(text.size()));
 }
 
 // The member's value, or nullptr when `object` is not an object or has no such member.
@@ -46,6 +47,10 @@ void setMember(Value& object, std::string_view key, double number, Allocator& al
 void setMemberBool(Value& object, std::string_view key, bool flag, Allocator& allocator);
 // Removes a member, keeping the order of the rest; false when it was absent.
 bool removeMember(Value& object, std::string_view key);
+
+// Shared empty values to read from when a member is missing.
+const Value& emptyArray();
+const Value& emptyObject();
 
 // A copy that owns all its strings in `allocator`.
 Value deepCopy(const Value& value, Allocator& allocator);

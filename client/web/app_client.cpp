@@ -80,6 +80,10 @@ storage::DeviceStorage& AppClient::storage() {
   return state_->storage;
 }
 
+operations::Mutations& AppClient::mutations() {
+  return state_->mutations;
+}
+
 void AppClient::refreshHousehold() {
   std::shared_ptr<const json::Document> stored = state_->storage.documents().loadShared();
   if (stored != state_->household.data().document())

@@ -14,6 +14,9 @@
 #include <string>
 #include <string_view>
 
+namespace quorrel::operations {
+class Mutations;
+}
 namespace quorrel::storage {
 class DeviceStorage;
 }
@@ -63,6 +66,8 @@ public:
 
   PageServices& services();
   storage::DeviceStorage& storage();
+  // The way in for changes made on the client's own behalf (set-up progress, silent settings).
+  operations::Mutations& mutations();
 
 private:
   struct State;

@@ -5,29 +5,15 @@
 #include "client/core/operations/person_settings.h"
 
 namespace quorrel::operations {
-namespace {
-
-const json::Value& emptyList() {
-  static const json::Value list(rapidjson::kArrayType);
-  return list;
-}
-
-const json::Value& emptyObject() {
-  static const json::Value object(rapidjson::kObjectType);
-  return object;
-}
-
-} // namespace
-
 FinanceData::FinanceData() {
   auto settings = std::make_shared<json::Document>(rapidjson::kObjectType);
   settings_ = std::move(settings);
 }
 
 const json::Value& FinanceData::list(std::string_view name) const {
-  if (!document_) return emptyList();
+  if (!document_) return json::emptyArray();
   const json::Value* list = json::arrayMember(*document_, name);
-  return list ? *list : emptyList();
+  return list ? *list : json::emptyArray();
 }
 
 const json::Value& FinanceData::settings() const {
@@ -35,9 +21,9 @@ const json::Value& FinanceData::settings() const {
 }
 
 const json::Value& FinanceData::userState() const {
-  if (!document_) return emptyObject();
+  if (!document_) return json::emptyObject();
   const json::Value* state = json::objectMember(*document_, "userState");
-  return state ? *state : emptyObject();
+  return state ? *state : json::emptyObject();
 }
 
 FinanceData toFinanceData(std::shared_ptr<const json::Document> document,

@@ -2,6 +2,7 @@
 #include "client/home/dashboard/dashboard_page.h"
 
 #include "client/core/clock.h"
+#include "client/core/json_access.h"
 #include "client/core/operations/shared_household.h"
 #include "client/home/dashboard/dashboard_view.h"
 #include "client/home/dashboard/figures/dashboard_figures.h"
@@ -18,11 +19,6 @@ namespace quorrel::dashboard {
 namespace {
 
 constexpr std::string_view kTemplate = "home/dashboard/dashboard_page.html";
-
-const json::Value& emptyDocument() {
-  static const json::Value empty(rapidjson::kObjectType);
-  return empty;
-}
 
 std::optional<KeyFigureId> tileNamed(std::string_view name) {
   for (KeyFigureId id : {KeyFigureId::Cash, KeyFigureId::Spent, KeyFigureId::Worth})
@@ -42,7 +38,7 @@ struct DashboardPage::Cache {
     if (!converter || document != data.document()) {
       document = data.document();
       converter = std::make_unique<display::CurrencyConverter>(display::householdMoneyOf(
-          document ? static_cast<const json::Value&>(*document) : emptyDocument()));
+          document ? static_cast<const json::Value&>(*document) : json::emptyObject()));
     }
     return *converter;
   }

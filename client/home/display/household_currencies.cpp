@@ -10,19 +10,9 @@
 namespace quorrel::display {
 namespace {
 
-const json::Value& emptyList() {
-  static const json::Value empty(rapidjson::kArrayType);
-  return empty;
-}
-
-const json::Value& emptyObject() {
-  static const json::Value empty(rapidjson::kObjectType);
-  return empty;
-}
-
 const json::Value& listOf(const json::Value& document, std::string_view name) {
   const json::Value* list = json::arrayMember(document, name);
-  return list ? *list : emptyList();
+  return list ? *list : json::emptyArray();
 }
 
 void collectCurrencies(const json::Value& list, std::initializer_list<std::string_view> keys,
@@ -48,7 +38,7 @@ std::string usedForeignCurrency(const HouseholdMoney& household, std::string_vie
 
 HouseholdMoney householdMoneyOf(const json::Value& document) {
   const json::Value* settings = json::objectMember(document, "settings");
-  return {settings ? *settings : emptyObject(), listOf(document, "transactions"),
+  return {settings ? *settings : json::emptyObject(), listOf(document, "transactions"),
           listOf(document, "transfers"), listOf(document, "accounts")};
 }
 

@@ -1,6 +1,8 @@
 // Fixed-decimal numbers over ICU's number formatter, one shared formatter per style.
 #include "client/home/display/locale_numbers.h"
 
+#include "client/home/display/icu_locale.h"
+
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -10,13 +12,6 @@
 
 namespace quorrel::display {
 namespace {
-
-icu::Locale resolveLocale(std::string_view tag) {
-  UErrorCode status = U_ZERO_ERROR;
-  icu::Locale locale = icu::Locale::forLanguageTag(std::string(tag), status);
-  if (U_FAILURE(status) || locale.isBogus() || tag.empty()) return icu::Locale("en", "US");
-  return locale;
-}
 
 using FormatterKey = std::tuple<std::string, int, Grouping>;
 

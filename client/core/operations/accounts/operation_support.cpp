@@ -13,16 +13,6 @@
 namespace quorrel::operations::accounts {
 namespace {
 
-const json::Value& emptyList() {
-  static const json::Value list(rapidjson::kArrayType);
-  return list;
-}
-
-const json::Value& emptyObject() {
-  static const json::Value object(rapidjson::kObjectType);
-  return object;
-}
-
 bool dateBefore(const json::Value& left, const json::Value& right) {
   return json::stringMember(left, "date") < json::stringMember(right, "date");
 }
@@ -31,7 +21,7 @@ bool dateBefore(const json::Value& left, const json::Value& right) {
 
 const json::Value& listOf(const json::Value& document, std::string_view name) {
   const json::Value* list = json::arrayMember(document, name);
-  return list ? *list : emptyList();
+  return list ? *list : json::emptyArray();
 }
 
 json::Value& writableList(OperationContext& context, std::string_view name) {
@@ -43,7 +33,7 @@ json::Value& writableList(OperationContext& context, std::string_view name) {
 
 const json::Value& settingsOf(const json::Value& document) {
   const json::Value* settings = json::objectMember(document, "settings");
-  return settings ? *settings : emptyObject();
+  return settings ? *settings : json::emptyObject();
 }
 
 json::Value& writableSettings(OperationContext& context) {

@@ -2,6 +2,7 @@
 #include "client/home/dashboard/figures/locale_dates.h"
 
 #include "client/core/dates.h"
+#include "client/home/display/icu_locale.h"
 
 #include <map>
 #include <memory>
@@ -15,12 +16,7 @@
 namespace quorrel::dashboard {
 namespace {
 
-icu::Locale resolveLocale(std::string_view tag) {
-  UErrorCode status = U_ZERO_ERROR;
-  icu::Locale locale = icu::Locale::forLanguageTag(std::string(tag), status);
-  if (U_FAILURE(status) || locale.isBogus() || tag.empty()) return icu::Locale("en", "US");
-  return locale;
-}
+using display::resolveLocale;
 
 // Building a formatter loads locale data, so each one is built once; formatting is not safe to
 // share between threads, so every use holds the lock.
