@@ -1,11 +1,10 @@
 // Parse, migrate and write of a large household document, with its memory use.
-#include <malloc.h>
-
-#include <benchmark/benchmark.h>
-
 #include "client/core/json.h"
 #include "client/core/migrate.h"
 #include "household_generator.h"
+
+#include <benchmark/benchmark.h>
+#include <malloc.h>
 
 namespace {
 
@@ -16,7 +15,9 @@ const std::string& householdText() {
   return text;
 }
 
-std::size_t heapInUse() { return mallinfo2().uordblks + mallinfo2().hblkhd; }
+std::size_t heapInUse() {
+  return mallinfo2().uordblks + mallinfo2().hblkhd;
+}
 
 void DocumentParse(benchmark::State& state) {
   const std::string& text = householdText();

@@ -1,15 +1,6 @@
 // Sealing and opening the envelope of a large household's document.
 // The compressed size is reported beside what zlib's default level makes of the same text.
 
-#include <array>
-#include <cstdio>
-#include <random>
-#include <string>
-#include <vector>
-
-#include <benchmark/benchmark.h>
-#include <zlib.h>
-
 #include "client/core/document.h"
 #include "client/core/ids.h"
 #include "client/core/json.h"
@@ -17,6 +8,14 @@
 #include "client/core/random.h"
 #include "client/security/envelope.h"
 #include "household_generator.h"
+
+#include <array>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <random>
+#include <string>
+#include <vector>
+#include <zlib.h>
 
 namespace {
 

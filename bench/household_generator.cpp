@@ -1,14 +1,14 @@
 // A deterministic household generator: plausible payees, amounts, dates and notes.
 #include "household_generator.h"
 
-#include <cstdint>
-#include <cstdio>
-#include <utility>
-
 #include "client/core/dates.h"
 #include "client/core/document.h"
 #include "client/core/json.h"
 #include "client/core/json_access.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <utility>
 
 namespace quorrel::bench {
 namespace {
@@ -32,20 +32,33 @@ std::string uuidFrom(Stream& stream) {
   char text[40];
   const std::uint64_t a = stream.next(), b = stream.next();
   std::snprintf(text, sizeof text, "%08llx-%04llx-4%03llx-%04llx-%012llx",
-                static_cast<unsigned long long>(a >> 32), static_cast<unsigned long long>((a >> 16) & 0xFFFF),
+                static_cast<unsigned long long>(a >> 32),
+                static_cast<unsigned long long>((a >> 16) & 0xFFFF),
                 static_cast<unsigned long long>(a & 0xFFF),
                 static_cast<unsigned long long>(0x8000 | ((b >> 48) & 0x3FFF)),
                 static_cast<unsigned long long>(b & 0xFFFFFFFFFFFFull));
   return text;
 }
 
-constexpr const char* kPayees[] = {"Trader Joe's", "Whole Foods Market", "Shell", "Netflix",
-                                   "City Utilities", "Corner Café", "Amazon", "Landlord LLC",
-                                   "Pharmacy Plus", "Metro Transit", "Bookshop & Co.", "Employer Inc."};
-constexpr const char* kCategories[] = {"groceries", "groceries", "gas", "subscriptions", "utilities", "dining",
-                                       "shopping", "rent", "health", "transport", "education", "salary"};
-constexpr const char* kNotes[] = {"weekly shop", "", "split with Sam", "", "auto-renewal", "",
-                                  "birthday dinner \"surprise\"", "", "", "monthly pass", "", ""};
+constexpr const char* kPayees[] = {"Trader Joe's",  "Whole Foods Market", "Shell",
+                                   "Netflix",       "City Utilities",     "Corner Café",
+                                   "Amazon",        "Landlord LLC",       "Pharmacy Plus",
+                                   "Metro Transit", "Bookshop & Co.",     "Employer Inc."};
+constexpr const char* kCategories[] = {"groceries", "groceries", "gas",       "subscriptions",
+                                       "utilities", "dining",    "shopping",  "rent",
+                                       "health",    "transport", "education", "salary"};
+constexpr const char* kNotes[] = {"weekly shop",
+                                  "",
+                                  "split with Sam",
+                                  "",
+                                  "auto-renewal",
+                                  "",
+                                  "birthday dinner \"surprise\"",
+                                  "",
+                                  "",
+                                  "monthly pass",
+                                  "",
+                                  ""};
 
 } // namespace
 

@@ -1,7 +1,7 @@
 // The benchmark runner, with the heap tuned as the application tunes it.
-#include <benchmark/benchmark.h>
-
 #include "client/core/memory_tuning.h"
+
+#include <benchmark/benchmark.h>
 
 int main(int argc, char** argv) {
   quorrel::keepFreedMemoryForReuse();

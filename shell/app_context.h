@@ -2,11 +2,11 @@
 // content-security policy and the secure store's service name.
 #pragma once
 
-#include <string>
-
 #include "client/platform/asset_table.h"
 #include "shell/app_configuration.h"
 #include "shell/native_services.h"
+
+#include <string>
 
 namespace quorrel::shell {
 

@@ -1,15 +1,6 @@
 // The start order of the desktop application and its failure exits.
 #include "shell/app_run.h"
 
-#include <cstdio>
-#include <filesystem>
-#include <memory>
-#include <optional>
-#include <string>
-#include <system_error>
-
-#include <webkit2/webkit2.h>
-
 #include "client/cli/product_client.h"
 #include "client/core/storage/data_directory.h"
 #include "client/web/client_thread.h"
@@ -22,6 +13,14 @@
 #include "shell/password_dialog.h"
 #include "shell/startup_thread.h"
 #include "shell/startup_timing.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <system_error>
+#include <webkit2/webkit2.h>
 
 namespace quorrel::shell {
 

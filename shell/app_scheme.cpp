@@ -1,13 +1,12 @@
 // Conversion between WebKit's scheme requests and the server's requests and answers.
 #include "shell/app_scheme.h"
 
+#include "shell/main_thread.h"
+
+#include <libsoup/soup.h>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include <libsoup/soup.h>
-
-#include "shell/main_thread.h"
 
 namespace quorrel::shell {
 

@@ -2,9 +2,9 @@
 // sends its answer back on the main thread.
 #pragma once
 
-#include <webkit2/webkit2.h>
-
 #include "shell/app_scheme_server.h"
+
+#include <webkit2/webkit2.h>
 
 namespace quorrel::shell {
 

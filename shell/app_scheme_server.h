@@ -2,13 +2,13 @@
 // the client; every answer carries the content-security policy and a Content-Type.
 #pragma once
 
+#include "client/platform/app_requests.h"
+#include "client/platform/asset_table.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "client/platform/app_requests.h"
-#include "client/platform/asset_table.h"
 
 namespace quorrel::shell {
 

@@ -1,9 +1,9 @@
 // Lets WebDriver drive the window, for page tests only (`quorrel --automation`).
 #pragma once
 
-#include <webkit2/webkit2.h>
-
 #include "shell/app_configuration.h"
+
+#include <webkit2/webkit2.h>
 
 namespace quorrel::shell {
 

@@ -1,11 +1,11 @@
 // Commands in, replies and events out, over WebKit's script message handler.
 #include "shell/command_bridge.h"
 
-#include <memory>
-#include <string>
-
 #include "shell/main_thread.h"
 #include "shell/navigation_policy.h"
+
+#include <memory>
+#include <string>
 
 namespace quorrel::shell {
 

@@ -2,11 +2,10 @@
 // replies, and events from native code into the page.
 #pragma once
 
-#include <string_view>
-
-#include <webkit2/webkit2.h>
-
 #include "shell/native_commands.h"
+
+#include <string_view>
+#include <webkit2/webkit2.h>
 
 namespace quorrel::shell {
 

@@ -1,8 +1,7 @@
 // Hands commands to the main thread and answers back to the client's executor.
 #include "shell/desktop_shell_connection.h"
 
-#include <memory>
-#include <utility>
+#include "shell/main_thread.h"
 
 #include <asio/any_io_executor.hpp>
 #include <asio/associated_executor.hpp>
@@ -11,8 +10,8 @@
 #include <asio/post.hpp>
 #include <asio/use_awaitable.hpp>
 #include <glib.h>
-
-#include "shell/main_thread.h"
+#include <memory>
+#include <utility>
 
 namespace quorrel::shell {
 

@@ -2,10 +2,10 @@
 // answers resume the client's task on its own executor.
 #pragma once
 
-#include <filesystem>
-
 #include "client/platform/native_shell.h"
 #include "shell/native_commands.h"
+
+#include <filesystem>
 
 namespace quorrel::shell {
 

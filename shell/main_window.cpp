@@ -1,10 +1,10 @@
 // The window, its web view's settings and its navigation rules.
 #include "shell/main_window.h"
 
-#include <string>
-
 #include "shell/navigation_policy.h"
 #include "shell/system_opener.h"
+
+#include <string>
 
 namespace quorrel::shell {
 

@@ -1,10 +1,10 @@
 // The one window, "main": a GTK window holding the web view with the app's pages.
 #pragma once
 
-#include <webkit2/webkit2.h>
-
 #include "shell/app_configuration.h"
 #include "shell/launch_options.h"
+
+#include <webkit2/webkit2.h>
 
 namespace quorrel::shell {
 

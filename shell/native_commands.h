@@ -1,12 +1,12 @@
 // The one dispatch function of the native commands the page and the client call by name.
 #pragma once
 
+#include "client/core/json.h"
+#include "shell/native_services.h"
+
 #include <functional>
 #include <string>
 #include <string_view>
-
-#include "client/core/json.h"
-#include "shell/native_services.h"
 
 namespace quorrel::shell {
 

@@ -1,11 +1,11 @@
 // The navigation rules, on URL text alone.
 #include "shell/navigation_policy.h"
 
+#include "shell/app_scheme_server.h"
+
 #include <algorithm>
 #include <cctype>
 #include <string>
-
-#include "shell/app_scheme_server.h"
 
 namespace quorrel::shell {
 

@@ -1,14 +1,12 @@
 // The PAM conversation and the mapping of its results to outcome words.
 #include "shell/pam_authentication.h"
 
-#include <pwd.h>
-#include <strings.h>
-#include <unistd.h>
-
 #include <cstdlib>
 #include <cstring>
-
+#include <pwd.h>
 #include <security/pam_appl.h>
+#include <strings.h>
+#include <unistd.h>
 
 namespace quorrel::shell {
 

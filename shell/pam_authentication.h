@@ -1,14 +1,14 @@
 // Device-owner authentication over PAM: the service "quorrel" asks for the login password.
 #pragma once
 
+#include "client/security/secret_bytes.h"
+#include "shell/native_services.h"
+
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "client/security/secret_bytes.h"
-#include "shell/native_services.h"
 
 namespace quorrel::shell {
 

@@ -2,11 +2,11 @@
 // person blocks neither the main thread nor any other request.
 #pragma once
 
-#include <memory>
-#include <string>
-
 #include "shell/native_services.h"
 #include "shell/pam_authentication.h"
+
+#include <memory>
+#include <string>
 
 namespace quorrel::shell {
 

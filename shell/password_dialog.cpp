@@ -1,12 +1,12 @@
 // The dialog, built on the main thread for a PAM conversation that waits on another.
 #include "shell/password_dialog.h"
 
+#include "shell/main_thread.h"
+
 #include <condition_variable>
 #include <cstring>
 #include <memory>
 #include <mutex>
-
-#include "shell/main_thread.h"
 
 namespace quorrel::shell {
 

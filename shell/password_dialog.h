@@ -2,11 +2,10 @@
 // application asks, as plain text.
 #pragma once
 
-#include <string>
+#include "shell/pam_authentication.h"
 
 #include <gtk/gtk.h>
-
-#include "shell/pam_authentication.h"
+#include <string>
 
 namespace quorrel::shell {
 

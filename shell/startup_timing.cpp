@@ -1,9 +1,6 @@
 // Process start time from /proc (clock ticks since boot), compared with the boot-time clock.
 #include "shell/startup_timing.h"
 
-#include <time.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +9,8 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <time.h>
+#include <unistd.h>
 
 namespace quorrel::shell {
 

@@ -1,10 +1,10 @@
 // The system opener over GTK's URI launcher.
 #include "shell/system_opener.h"
 
+#include "shell/navigation_policy.h"
+
 #include <cstdio>
 #include <string>
-
-#include "shell/navigation_policy.h"
 
 namespace quorrel::shell {
 

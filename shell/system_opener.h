@@ -1,9 +1,8 @@
 // Hands a link to the program the desktop opens it with (the web browser, the mail program).
 #pragma once
 
-#include <string_view>
-
 #include <gtk/gtk.h>
+#include <string_view>
 
 namespace quorrel::shell {
 

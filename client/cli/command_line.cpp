@@ -1,14 +1,13 @@
 // Parses the command line and runs the chosen command.
 #include "client/cli/command_line.h"
 
-#include <iostream>
-
-#include <CLI/CLI.hpp>
-
 #include "client/cli/doc_commands.h"
 #include "client/cli/envelope_commands.h"
 #include "client/cli/op_command.h"
 #include "client/cli/page_commands.h"
+
+#include <CLI/CLI.hpp>
+#include <iostream>
 
 namespace quorrel::cli {
 

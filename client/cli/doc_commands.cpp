@@ -1,14 +1,13 @@
 // `quorrel doc migrate`.
 #include "client/cli/doc_commands.h"
 
+#include "client/core/json.h"
+#include "client/core/migrate.h"
+
+#include <CLI/CLI.hpp>
 #include <iostream>
 #include <iterator>
 #include <string>
-
-#include <CLI/CLI.hpp>
-
-#include "client/core/json.h"
-#include "client/core/migrate.h"
 
 namespace quorrel::cli {
 

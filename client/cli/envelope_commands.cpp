@@ -1,21 +1,19 @@
 // `quorrel envelope open` and `quorrel envelope seal`.
 #include "client/cli/envelope_commands.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <iostream>
-#include <stdexcept>
-#include <string>
-
-#include <CLI/CLI.hpp>
-
 #include "client/security/envelope.h"
 #include "client/security/envelope_error.h"
 #include "client/security/key_id.h"
 #include "client/security/keying_error.h"
 #include "client/security/secret_bytes.h"
+
+#include <CLI/CLI.hpp>
+#include <cerrno>
+#include <fcntl.h>
+#include <iostream>
+#include <stdexcept>
+#include <string>
+#include <unistd.h>
 
 namespace quorrel::cli {
 namespace {

@@ -1,13 +1,13 @@
 // Keeping the automatic cash accounts right.
 #include "client/core/cash_accounts.h"
 
+#include "client/core/document.h"
+#include "client/core/json_access.h"
+
 #include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
-
-#include "client/core/document.h"
-#include "client/core/json_access.h"
 
 namespace quorrel {
 
@@ -16,7 +16,9 @@ bool isActiveAccount(const json::Value& account) {
   return !(active && active->IsFalse());
 }
 
-bool isCashAccount(const json::Value& account) { return json::stringMember(account, "kind") == "cash"; }
+bool isCashAccount(const json::Value& account) {
+  return json::stringMember(account, "kind") == "cash";
+}
 
 json::Value makeCashAccount(std::string_view code, std::string_view createdAt,
                             json::Allocator& allocator) {
@@ -108,7 +110,8 @@ void mergeDuplicateCashAccounts(json::Value& document, json::Allocator& allocato
       if (index == members.front()) continue;
       balance += json::numberMember((*accounts)[index], "openingBalance").value_or(0);
       const std::string_view id = json::stringMember((*accounts)[index], "id");
-      if (!id.empty()) survivorOf[std::string(id)] = std::string(json::stringMember(survivor, "id"));
+      if (!id.empty())
+        survivorOf[std::string(id)] = std::string(json::stringMember(survivor, "id"));
       removed.push_back(index);
     }
     json::setMember(survivor, "openingBalance", balance, allocator);
@@ -116,7 +119,8 @@ void mergeDuplicateCashAccounts(json::Value& document, json::Allocator& allocato
   }
   if (removed.empty()) return;
   std::sort(removed.begin(), removed.end(), std::greater<>());
-  for (json::SizeType index : removed) accounts->Erase(accounts->Begin() + index);
+  for (json::SizeType index : removed)
+    accounts->Erase(accounts->Begin() + index);
   repoint(document, "transactions", "accountId", survivorOf, allocator);
   repoint(document, "bills", "accountId", survivorOf, allocator);
   repoint(document, "goals", "accountId", survivorOf, allocator);

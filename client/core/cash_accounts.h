@@ -1,10 +1,10 @@
 // The automatic cash accounts: one per tracked currency, active, and never two of one currency.
 #pragma once
 
+#include "client/core/json.h"
+
 #include <functional>
 #include <string_view>
-
-#include "client/core/json.h"
 
 namespace quorrel {
 

@@ -1,12 +1,12 @@
 // The system clock, the pinned clock and the program-wide choice between them.
 #include "client/core/clock.h"
 
+#include "client/core/dates.h"
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-
-#include "client/core/dates.h"
 
 namespace quorrel {
 
@@ -49,8 +49,12 @@ const Clock* replacementClock = nullptr;
 
 } // namespace
 
-const Clock& clock() { return replacementClock ? *replacementClock : defaultClock(); }
+const Clock& clock() {
+  return replacementClock ? *replacementClock : defaultClock();
+}
 
-void setClock(const Clock* replacement) { replacementClock = replacement; }
+void setClock(const Clock* replacement) {
+  replacementClock = replacement;
+}
 
 } // namespace quorrel

@@ -1,18 +1,21 @@
 // Calendar arithmetic on the proleptic Gregorian calendar and ISO-8601 timestamps.
 #include "client/core/dates.h"
 
-#include <cstdio>
-
 #include "client/core/clock.h"
+
+#include <cstdio>
 
 namespace quorrel {
 namespace {
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 int digitsValue(std::string_view text, std::size_t at, std::size_t count) {
   int value = 0;
-  for (std::size_t i = 0; i < count; ++i) value = value * 10 + (text[at + i] - '0');
+  for (std::size_t i = 0; i < count; ++i)
+    value = value * 10 + (text[at + i] - '0');
   return value;
 }
 
@@ -23,11 +26,15 @@ bool allDigits(std::string_view text, std::size_t at, std::size_t count) {
   return true;
 }
 
-std::int64_t floorDiv(std::int64_t a, std::int64_t b) { return (a >= 0 ? a : a - b + 1) / b; }
+std::int64_t floorDiv(std::int64_t a, std::int64_t b) {
+  return (a >= 0 ? a : a - b + 1) / b;
+}
 
 } // namespace
 
-bool isLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+bool isLeapYear(int year) {
+  return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
 
 int daysInMonth(int year, int month) {
   static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -37,14 +44,17 @@ int daysInMonth(int year, int month) {
 
 std::optional<CivilDate> parseDate(std::string_view text) {
   if (text.size() != 10 || text[4] != '-' || text[7] != '-') return std::nullopt;
-  if (!allDigits(text, 0, 4) || !allDigits(text, 5, 2) || !allDigits(text, 8, 2)) return std::nullopt;
+  if (!allDigits(text, 0, 4) || !allDigits(text, 5, 2) || !allDigits(text, 8, 2))
+    return std::nullopt;
   CivilDate date{digitsValue(text, 0, 4), digitsValue(text, 5, 2), digitsValue(text, 8, 2)};
   if (date.month < 1 || date.month > 12) return std::nullopt;
   if (date.day < 1 || date.day > daysInMonth(date.year, date.month)) return std::nullopt;
   return date;
 }
 
-bool isValidDate(std::string_view text) { return parseDate(text).has_value(); }
+bool isValidDate(std::string_view text) {
+  return parseDate(text).has_value();
+}
 
 bool isValidMonth(std::string_view text) {
   if (text.size() != 7 || text[4] != '-' || !allDigits(text, 0, 4) || !allDigits(text, 5, 2))
@@ -98,7 +108,9 @@ int dayOfWeek(std::string_view date) {
   return static_cast<int>(((days % 7) + 11) % 7); // 1970-01-01 was a Thursday
 }
 
-std::string monthOf(std::string_view date) { return std::string(date.substr(0, 7)); }
+std::string monthOf(std::string_view date) {
+  return std::string(date.substr(0, 7));
+}
 
 std::string addMonthsToMonth(std::string_view month, int months) {
   const int year = digitsValue(month, 0, 4);
@@ -114,7 +126,8 @@ std::string addMonthsClamped(std::string_view date, int months) {
   const std::string month = addMonthsToMonth(date.substr(0, 7), months);
   civil.year = digitsValue(month, 0, 4);
   civil.month = digitsValue(month, 5, 2);
-  if (civil.day > daysInMonth(civil.year, civil.month)) civil.day = daysInMonth(civil.year, civil.month);
+  if (civil.day > daysInMonth(civil.year, civil.month))
+    civil.day = daysInMonth(civil.year, civil.month);
   return formatDate(civil);
 }
 
@@ -124,9 +137,13 @@ std::string localToday(const Clock& clock) {
   return formatDate(civilFromDays(floorDiv(localMilliseconds, 86400000)));
 }
 
-std::string localToday() { return localToday(clock()); }
+std::string localToday() {
+  return localToday(clock());
+}
 
-std::string localMonth() { return localToday().substr(0, 7); }
+std::string localMonth() {
+  return localToday().substr(0, 7);
+}
 
 std::string isoTimestamp(std::int64_t milliseconds) {
   const std::int64_t days = floorDiv(milliseconds, 86400000);
@@ -139,7 +156,9 @@ std::string isoTimestamp(std::int64_t milliseconds) {
   return buffer;
 }
 
-std::string nowTimestamp() { return isoTimestamp(clock().nowMilliseconds()); }
+std::string nowTimestamp() {
+  return isoTimestamp(clock().nowMilliseconds());
+}
 
 std::optional<TimestampWithOffset> parseTimestampWithOffset(std::string_view text) {
   auto date = parseDate(text.substr(0, 10));
@@ -163,7 +182,8 @@ std::optional<TimestampWithOffset> parseTimestampWithOffset(std::string_view tex
         ++at;
       }
       if (digits == 0) return std::nullopt;
-      for (; digits < 3; ++digits) millisecond *= 10;
+      for (; digits < 3; ++digits)
+        millisecond *= 10;
     }
   }
   if (hour > 23 || minute > 59 || second > 59) return std::nullopt;

@@ -36,9 +36,9 @@ CivilDate civilFromDays(std::int64_t days);
 // Date arithmetic on valid dates (the input is assumed valid).
 std::string addDays(std::string_view date, std::int64_t days);
 std::int64_t daysBetween(std::string_view from, std::string_view to); // to - from
-int dayOfWeek(std::string_view date);                                  // 0 Sunday .. 6 Saturday
-std::string monthOf(std::string_view date);                            // "2026-12-15" -> "2026-12"
-std::string addMonthsToMonth(std::string_view month, int months);      // "2026-12" + 1 -> "2027-01"
+int dayOfWeek(std::string_view date);                                 // 0 Sunday .. 6 Saturday
+std::string monthOf(std::string_view date);                           // "2026-12-15" -> "2026-12"
+std::string addMonthsToMonth(std::string_view month, int months);     // "2026-12" + 1 -> "2027-01"
 // The same day `months` later, on the month's last day when it is shorter.
 std::string addMonthsClamped(std::string_view date, int months);
 

@@ -15,11 +15,11 @@ std::string_view baseCategory(std::string_view category) {
 
 namespace {
 
-template <typename Names>
-json::Value stringList(const Names& names, json::Allocator& allocator) {
+template <typename Names> json::Value stringList(const Names& names, json::Allocator& allocator) {
   json::Value list(rapidjson::kArrayType);
   list.Reserve(static_cast<rapidjson::SizeType>(std::size(names)), allocator);
-  for (std::string_view name : names) list.PushBack(json::Value(json::ref(name)), allocator);
+  for (std::string_view name : names)
+    list.PushBack(json::Value(json::ref(name)), allocator);
   return list;
 }
 
@@ -40,7 +40,8 @@ json::Value defaultSettings(json::Allocator& allocator) {
   settings.AddMember("defaultRate", json::Value(0.0), allocator);
   settings.AddMember("locale", "en-US", allocator);
   settings.AddMember("categories", stringList(kDefaultExpenseCategories, allocator), allocator);
-  settings.AddMember("incomeCategories", stringList(kDefaultIncomeCategories, allocator), allocator);
+  settings.AddMember("incomeCategories", stringList(kDefaultIncomeCategories, allocator),
+                     allocator);
   settings.AddMember("budgets", json::Value(rapidjson::kObjectType), allocator);
   settings.AddMember("categoryGroups", defaultCategoryGroups(allocator), allocator);
   return settings;
@@ -56,8 +57,12 @@ json::Document DEFAULT_DB() {
   return document;
 }
 
-std::string cashAccountId(std::string_view code) { return "sys-cash-" + std::string(code); }
+std::string cashAccountId(std::string_view code) {
+  return "sys-cash-" + std::string(code);
+}
 
-std::string cashAccountName(std::string_view code) { return std::string(code) + " - Cash"; }
+std::string cashAccountName(std::string_view code) {
+  return std::string(code) + " - Cash";
+}
 
 } // namespace quorrel

@@ -2,12 +2,12 @@
 // groups, and the names shared by every part of the client.
 #pragma once
 
+#include "client/core/json.h"
+
 #include <array>
 #include <span>
 #include <string>
 #include <string_view>
-
-#include "client/core/json.h"
 
 namespace quorrel {
 
@@ -18,17 +18,19 @@ inline constexpr double kAmountCeiling = 1e12;
 
 // The nine lists every document has.
 inline constexpr std::array<std::string_view, 9> kDocumentLists = {
-    "transactions", "bills",    "billPayments", "goals",    "goalContributions",
-    "accounts",     "transfers", "holdings",    "snapshots"};
+    "transactions", "bills",     "billPayments", "goals",    "goalContributions",
+    "accounts",     "transfers", "holdings",     "snapshots"};
 
 inline constexpr std::array<std::string_view, 20> kDefaultExpenseCategories = {
-    "groceries",     "dining",   "rent",          "utilities", "transport", "gas",       "health",
-    "insurance",     "subscriptions", "shopping", "entertainment", "travel", "education",
-    "childcare",     "personal", "home",          "gifts",     "fees",      "taxes",     "other"};
+    "groceries",     "dining", "rent",      "utilities",     "transport",
+    "gas",           "health", "insurance", "subscriptions", "shopping",
+    "entertainment", "travel", "education", "childcare",     "personal",
+    "home",          "gifts",  "fees",      "taxes",         "other"};
 
 inline constexpr std::array<std::string_view, 15> kDefaultIncomeCategories = {
-    "salary",   "bonus",   "freelance",     "business", "rental",   "interest", "dividends", "bonds",
-    "investment", "pension", "reimbursement", "refund",  "gift",     "transfer", "other"};
+    "salary",        "bonus",     "freelance", "business",   "rental",
+    "interest",      "dividends", "bonds",     "investment", "pension",
+    "reimbursement", "refund",    "gift",      "transfer",   "other"};
 
 struct CategoryGroup {
   std::string_view name;
@@ -58,7 +60,8 @@ inline constexpr std::array<std::string_view, 9> USER_STATE_FIELDS = {
 // The user key of a device without an account.
 inline constexpr std::string_view LOCAL_USER_KEY = "local";
 
-// `atm` belongs to cash withdrawals, `untracked` to cash reconciliation; `interest` is reserved too.
+// `atm` belongs to cash withdrawals, `untracked` to cash reconciliation; `interest` is reserved
+// too.
 bool isReservedCategory(std::string_view category);
 // `other-pet care` counts as `other` wherever categories are compared with fixed names.
 std::string_view baseCategory(std::string_view category);

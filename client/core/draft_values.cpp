@@ -1,11 +1,11 @@
 // Reading form drafts.
 #include "client/core/draft_values.h"
 
-#include <cmath>
-#include <limits>
-
 #include "client/core/js_text.h"
 #include "client/core/json_access.h"
+
+#include <cmath>
+#include <limits>
 
 namespace quorrel {
 

@@ -2,10 +2,10 @@
 // with thousands separators, and a value counts as given unless missing, null or empty.
 #pragma once
 
+#include "client/core/json.h"
+
 #include <string>
 #include <string_view>
-
-#include "client/core/json.h"
 
 namespace quorrel {
 

@@ -1,10 +1,10 @@
 // Random UUIDs, test ids and ids derived from import keys.
 #include "client/core/ids.h"
 
-#include <cstdio>
-
 #include "client/core/js_text.h"
 #include "client/core/random.h"
+
+#include <cstdio>
 
 namespace quorrel {
 namespace {
@@ -34,7 +34,9 @@ std::string uuidV4(RandomSource& random) {
   return formatUuid(bytes);
 }
 
-std::string RandomIdSource::newId() { return uuidV4(randomSource()); }
+std::string RandomIdSource::newId() {
+  return uuidV4(randomSource());
+}
 
 std::string SequentialIdSource::newId() {
   char buffer[40];
@@ -48,7 +50,9 @@ std::string newId() {
   return replacementIds ? replacementIds->newId() : random.newId();
 }
 
-void setIdSource(IdSource* replacement) { replacementIds = replacement; }
+void setIdSource(IdSource* replacement) {
+  replacementIds = replacement;
+}
 
 std::array<std::uint32_t, 4> cyrb128(std::string_view utf8) {
   std::uint32_t h1 = 1779033703u, h2 = 3144134277u, h3 = 1013904242u, h4 = 2773480762u;

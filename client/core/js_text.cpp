@@ -1,27 +1,36 @@
 // JavaScript's string and number conversions over ICU.
 #include "client/core/js_text.h"
 
+#include "client/core/json.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
-
 #include <unicode/locid.h>
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
 #include <unicode/ustring.h>
-
-#include "client/core/json.h"
 
 namespace quorrel {
 namespace {
 
 bool isJsWhitespace(char32_t c) {
   switch (c) {
-  case 0x09: case 0x0A: case 0x0B: case 0x0C: case 0x0D: case 0x20: case 0xA0: case 0xFEFF:
-  case 0x2028: case 0x2029: return true;
-  default: return c > 0x7F && u_charType(static_cast<UChar32>(c)) == U_SPACE_SEPARATOR;
+  case 0x09:
+  case 0x0A:
+  case 0x0B:
+  case 0x0C:
+  case 0x0D:
+  case 0x20:
+  case 0xA0:
+  case 0xFEFF:
+  case 0x2028:
+  case 0x2029:
+    return true;
+  default:
+    return c > 0x7F && u_charType(static_cast<UChar32>(c)) == U_SPACE_SEPARATOR;
   }
 }
 
@@ -99,7 +108,9 @@ double integerFromDigits(std::string_view digits, int bitsPerDigit) {
   return std::ldexp(static_cast<double>(rounded), exponent + drop);
 }
 
-bool isDecimalDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDecimalDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 } // namespace
 
@@ -114,7 +125,8 @@ std::string jsTrim(std::string_view text) {
   }
   while (end > begin) {
     std::size_t start = end - 1;
-    while (start > begin && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80) --start;
+    while (start > begin && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80)
+      --start;
     char32_t c;
     decodeAt(text, start, c);
     if (!isJsWhitespace(c)) break;
@@ -133,7 +145,8 @@ std::string jsLowerCase(std::string_view text) {
   std::u16string units = toUtf16(text);
   icu::UnicodeString string(false, units.data(), static_cast<int32_t>(units.size()));
   string.toLower(icu::Locale::getRoot());
-  return fromUtf16(std::u16string_view(string.getBuffer(), static_cast<std::size_t>(string.length())));
+  return fromUtf16(
+      std::u16string_view(string.getBuffer(), static_cast<std::size_t>(string.length())));
 }
 
 std::string jsUpperCase(std::string_view text) {
@@ -146,7 +159,8 @@ std::string jsUpperCase(std::string_view text) {
   std::u16string units = toUtf16(text);
   icu::UnicodeString string(false, units.data(), static_cast<int32_t>(units.size()));
   string.toUpper(icu::Locale::getRoot());
-  return fromUtf16(std::u16string_view(string.getBuffer(), static_cast<std::size_t>(string.length())));
+  return fromUtf16(
+      std::u16string_view(string.getBuffer(), static_cast<std::size_t>(string.length())));
 }
 
 double jsNumber(std::string_view input) {
@@ -160,7 +174,7 @@ double jsNumber(std::string_view input) {
     if (bits != 0) {
       std::string_view digits = text.substr(2);
       for (char c : digits) {
-        const int value = isDecimalDigit(c) ? c - '0'
+        const int value = isDecimalDigit(c)                          ? c - '0'
                           : ((c | 0x20) >= 'a' && (c | 0x20) <= 'f') ? (c | 0x20) - 'a' + 10
                                                                      : 99;
         if (value >= (1 << bits)) return kNaN;
@@ -175,22 +189,26 @@ double jsNumber(std::string_view input) {
     body.remove_prefix(1);
   }
   if (body == "Infinity")
-    return negative ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
+    return negative ? -std::numeric_limits<double>::infinity()
+                    : std::numeric_limits<double>::infinity();
   // DecimalDigits [. DecimalDigits] [ExponentPart], or . DecimalDigits [ExponentPart].
   std::size_t at = 0;
   std::size_t integerDigits = 0;
-  while (at < body.size() && isDecimalDigit(body[at])) ++at, ++integerDigits;
+  while (at < body.size() && isDecimalDigit(body[at]))
+    ++at, ++integerDigits;
   std::size_t fractionDigits = 0;
   if (at < body.size() && body[at] == '.') {
     ++at;
-    while (at < body.size() && isDecimalDigit(body[at])) ++at, ++fractionDigits;
+    while (at < body.size() && isDecimalDigit(body[at]))
+      ++at, ++fractionDigits;
   }
   if (integerDigits + fractionDigits == 0) return kNaN;
   if (at < body.size() && (body[at] == 'e' || body[at] == 'E')) {
     ++at;
     if (at < body.size() && (body[at] == '+' || body[at] == '-')) ++at;
     std::size_t exponentDigits = 0;
-    while (at < body.size() && isDecimalDigit(body[at])) ++at, ++exponentDigits;
+    while (at < body.size() && isDecimalDigit(body[at]))
+      ++at, ++exponentDigits;
     if (exponentDigits == 0) return kNaN;
   }
   if (at != body.size()) return kNaN;
@@ -201,7 +219,9 @@ double jsNumber(std::string_view input) {
   return negative ? -value : value;
 }
 
-std::string jsNumberToString(double number) { return json::numberToString(number); }
+std::string jsNumberToString(double number) {
+  return json::numberToString(number);
+}
 
 std::size_t utf16Length(std::string_view text) {
   std::size_t units = 0;

@@ -4,11 +4,10 @@
 #pragma once
 
 #include <cstddef>
+#include <rapidjson/document.h>
 #include <stdexcept>
 #include <string>
 #include <string_view>
-
-#include <rapidjson/document.h>
 
 namespace quorrel::json {
 

@@ -23,12 +23,14 @@ void appendNumber(std::string& out, double number) {
   char buffer[40];
   // Whole numbers below 2^53 print as integers; this is the common case for money and counts.
   if (std::abs(number) < 9007199254740992.0 && number == std::trunc(number)) {
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, static_cast<std::int64_t>(number));
+    auto [end, ec] =
+        std::to_chars(buffer, buffer + sizeof buffer, static_cast<std::int64_t>(number));
     out.append(buffer, end);
     return;
   }
   // Shortest round-trip digits, then JavaScript's layout of them.
-  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, number, std::chars_format::scientific);
+  auto [end, ec] =
+      std::to_chars(buffer, buffer + sizeof buffer, number, std::chars_format::scientific);
   const char* cursor = buffer;
   if (*cursor == '-') {
     out += '-';

@@ -35,7 +35,8 @@ std::size_t utf8SequenceLength(const unsigned char* at, const unsigned char* end
   const unsigned lead = at[0];
   std::size_t length;
   unsigned low = 0x80, high = 0xBF;
-  if (lead >= 0xC2 && lead <= 0xDF) length = 2;
+  if (lead >= 0xC2 && lead <= 0xDF)
+    length = 2;
   else if (lead >= 0xE0 && lead <= 0xEF) {
     length = 3;
     if (lead == 0xE0) low = 0xA0;
@@ -90,12 +91,12 @@ private:
     const unsigned char byte = *at_;
     std::string shown = byte >= 0x20 && byte < 0x7F ? std::string(1, static_cast<char>(byte))
                                                     : "byte " + std::to_string(byte);
-    fail("Unexpected token " + shown + " in JSON at position " +
-         std::to_string(at_ - begin_));
+    fail("Unexpected token " + shown + " in JSON at position " + std::to_string(at_ - begin_));
   }
 
   void skipWhitespace() {
-    while (at_ < end_ && (*at_ == ' ' || *at_ == '\n' || *at_ == '\r' || *at_ == '\t')) ++at_;
+    while (at_ < end_ && (*at_ == ' ' || *at_ == '\n' || *at_ == '\r' || *at_ == '\t'))
+      ++at_;
   }
 
   void expectLiteral(const char* word, std::size_t length) {
@@ -111,16 +112,26 @@ private:
   void value(Document& handler, int depth) {
     if (at_ >= end_) unexpected();
     switch (*at_) {
-    case '{': object(handler, depth + 1); break;
-    case '[': array(handler, depth + 1); break;
+    case '{':
+      object(handler, depth + 1);
+      break;
+    case '[':
+      array(handler, depth + 1);
+      break;
     case '"': {
       std::string_view text = string();
       handler.String(text.data(), static_cast<rapidjson::SizeType>(text.size()), true);
       break;
     }
-    case 't': expectLiteral("true", 4), handler.Bool(true); break;
-    case 'f': expectLiteral("false", 5), handler.Bool(false); break;
-    case 'n': expectLiteral("null", 4), handler.Null(); break;
+    case 't':
+      expectLiteral("true", 4), handler.Bool(true);
+      break;
+    case 'f':
+      expectLiteral("false", 5), handler.Bool(false);
+      break;
+    case 'n':
+      expectLiteral("null", 4), handler.Null();
+      break;
     default:
       if (*at_ == '-' || (*at_ >= '0' && *at_ <= '9'))
         handler.Double(number());
@@ -210,7 +221,8 @@ private:
     const unsigned char* start = at_;
     auto digits = [&] {
       const unsigned char* first = at_;
-      while (at_ < end_ && *at_ >= '0' && *at_ <= '9') ++at_;
+      while (at_ < end_ && *at_ >= '0' && *at_ <= '9')
+        ++at_;
       return at_ - first;
     };
     if (*at_ == '-') ++at_;
@@ -244,7 +256,8 @@ private:
     ++at_;
     const unsigned char* runStart = at_;
     // Fast path: plain ASCII up to the closing quote needs no copy.
-    while (at_ < end_ && *at_ != '"' && *at_ != '\\' && *at_ >= 0x20 && *at_ < 0x80) ++at_;
+    while (at_ < end_ && *at_ != '"' && *at_ != '\\' && *at_ >= 0x20 && *at_ < 0x80)
+      ++at_;
     if (at_ < end_ && *at_ == '"') {
       std::string_view text(reinterpret_cast<const char*>(runStart), at_ - runStart);
       ++at_;
@@ -252,7 +265,8 @@ private:
     }
     buffer_.assign(reinterpret_cast<const char*>(runStart), at_ - runStart);
     for (;;) {
-      if (at_ >= end_) fail("Unterminated string in JSON at position " + std::to_string(at_ - begin_));
+      if (at_ >= end_)
+        fail("Unterminated string in JSON at position " + std::to_string(at_ - begin_));
       const unsigned char byte = *at_;
       if (byte == '"') {
         ++at_;
@@ -291,10 +305,14 @@ private:
     for (int i = 0; i < 4; ++i, ++at_) {
       const unsigned char c = *at_;
       unit <<= 4;
-      if (c >= '0' && c <= '9') unit |= c - '0';
-      else if (c >= 'a' && c <= 'f') unit |= c - 'a' + 10;
-      else if (c >= 'A' && c <= 'F') unit |= c - 'A' + 10;
-      else fail("Bad Unicode escape in JSON at position " + std::to_string(at_ - begin_));
+      if (c >= '0' && c <= '9')
+        unit |= c - '0';
+      else if (c >= 'a' && c <= 'f')
+        unit |= c - 'a' + 10;
+      else if (c >= 'A' && c <= 'F')
+        unit |= c - 'A' + 10;
+      else
+        fail("Bad Unicode escape in JSON at position " + std::to_string(at_ - begin_));
     }
     return unit;
   }
@@ -304,14 +322,30 @@ private:
     if (at_ >= end_) unexpected();
     const unsigned char kind = *at_++;
     switch (kind) {
-    case '"': buffer_ += '"'; break;
-    case '\\': buffer_ += '\\'; break;
-    case '/': buffer_ += '/'; break;
-    case 'b': buffer_ += '\b'; break;
-    case 'f': buffer_ += '\f'; break;
-    case 'n': buffer_ += '\n'; break;
-    case 'r': buffer_ += '\r'; break;
-    case 't': buffer_ += '\t'; break;
+    case '"':
+      buffer_ += '"';
+      break;
+    case '\\':
+      buffer_ += '\\';
+      break;
+    case '/':
+      buffer_ += '/';
+      break;
+    case 'b':
+      buffer_ += '\b';
+      break;
+    case 'f':
+      buffer_ += '\f';
+      break;
+    case 'n':
+      buffer_ += '\n';
+      break;
+    case 'r':
+      buffer_ += '\r';
+      break;
+    case 't':
+      buffer_ += '\t';
+      break;
     case 'u': {
       unsigned unit = hexUnit();
       if (unit >= 0xD800 && unit <= 0xDBFF && end_ - at_ >= 6 && at_[0] == '\\' && at_[1] == 'u') {
@@ -344,7 +378,8 @@ private:
 // JSON.parse keeps the last value of a repeated key at the place of its first appearance.
 void keepLastOfRepeatedKeys(Value& value) {
   if (value.IsArray()) {
-    for (Value& element : value.GetArray()) keepLastOfRepeatedKeys(element);
+    for (Value& element : value.GetArray())
+      keepLastOfRepeatedKeys(element);
     return;
   }
   if (!value.IsObject()) return;

@@ -24,8 +24,12 @@ constexpr auto kPlainBytes = [] {
 constexpr char kHex[] = "0123456789abcdef";
 
 void appendUnicodeEscape(std::string& out, unsigned unit) {
-  char escape[6] = {'\\', 'u', kHex[(unit >> 12) & 0xF], kHex[(unit >> 8) & 0xF],
-                    kHex[(unit >> 4) & 0xF], kHex[unit & 0xF]};
+  char escape[6] = {'\\',
+                    'u',
+                    kHex[(unit >> 12) & 0xF],
+                    kHex[(unit >> 8) & 0xF],
+                    kHex[(unit >> 4) & 0xF],
+                    kHex[unit & 0xF]};
   out.append(escape, 6);
 }
 
@@ -67,15 +71,27 @@ public:
 
   void write(const Value& value, int depth) {
     switch (value.GetType()) {
-    case rapidjson::kNullType: out_ += "null"; break;
-    case rapidjson::kFalseType: out_ += "false"; break;
-    case rapidjson::kTrueType: out_ += "true"; break;
+    case rapidjson::kNullType:
+      out_ += "null";
+      break;
+    case rapidjson::kFalseType:
+      out_ += "false";
+      break;
+    case rapidjson::kTrueType:
+      out_ += "true";
+      break;
     case rapidjson::kStringType:
       appendQuoted(out_, std::string_view(value.GetString(), value.GetStringLength()));
       break;
-    case rapidjson::kNumberType: writeNumber(value); break;
-    case rapidjson::kArrayType: writeArray(value, depth); break;
-    case rapidjson::kObjectType: writeObject(value, depth); break;
+    case rapidjson::kNumberType:
+      writeNumber(value);
+      break;
+    case rapidjson::kArrayType:
+      writeArray(value, depth);
+      break;
+    case rapidjson::kObjectType:
+      writeObject(value, depth);
+      break;
     }
   }
 
@@ -125,7 +141,8 @@ private:
     if (!indexed.empty()) {
       std::sort(indexed.begin(), indexed.end(),
                 [](const auto& a, const auto& b) { return a.first < b.first; });
-      for (const auto& [index, member] : indexed) writeMember(*member, depth, first);
+      for (const auto& [index, member] : indexed)
+        writeMember(*member, depth, first);
     }
     for (const auto& member : object.GetObject()) {
       if (indexed.empty() || !arrayIndex(member.name)) writeMember(member, depth, first);
@@ -159,13 +176,27 @@ void appendQuoted(std::string& out, std::string_view text) {
     out.append(text.data() + runStart, at - runStart);
     runStart = at + 1;
     switch (byte) {
-    case '"': out += "\\\""; break;
-    case '\\': out += "\\\\"; break;
-    case '\b': out += "\\b"; break;
-    case '\f': out += "\\f"; break;
-    case '\n': out += "\\n"; break;
-    case '\r': out += "\\r"; break;
-    case '\t': out += "\\t"; break;
+    case '"':
+      out += "\\\"";
+      break;
+    case '\\':
+      out += "\\\\";
+      break;
+    case '\b':
+      out += "\\b";
+      break;
+    case '\f':
+      out += "\\f";
+      break;
+    case '\n':
+      out += "\\n";
+      break;
+    case '\r':
+      out += "\\r";
+      break;
+    case '\t':
+      out += "\\t";
+      break;
     case 0xED: {
       const unsigned unit = surrogateAt(text, at);
       if (unit == 0) { // an ordinary character of U+D000..U+D7FF
@@ -183,7 +214,9 @@ void appendQuoted(std::string& out, std::string_view text) {
       runStart = at + 1;
       break;
     }
-    default: appendUnicodeEscape(out, byte); break;
+    default:
+      appendUnicodeEscape(out, byte);
+      break;
     }
   }
   out.append(text.data() + runStart, size - runStart);

@@ -1,15 +1,15 @@
 // Schema migration: repairs, version steps and the cash accounts.
 #include "client/core/migrate.h"
 
-#include <cmath>
-#include <string>
-#include <vector>
-
 #include "client/core/cash_accounts.h"
 #include "client/core/dates.h"
 #include "client/core/document.h"
 #include "client/core/js_text.h"
 #include "client/core/json_access.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
 
 namespace quorrel {
 namespace {
@@ -34,7 +34,8 @@ void repairShape(json::Value& document, json::Allocator& allocator) {
   json::Value& settings = *json::objectMember(document, "settings");
   for (std::string_view list : {"incomeCategories", "categories"}) {
     if (!json::arrayMember(settings, list))
-      json::setMember(settings, list, copyOf(*json::member(defaultSettings, list), allocator), allocator);
+      json::setMember(settings, list, copyOf(*json::member(defaultSettings, list), allocator),
+                      allocator);
   }
   if (!json::objectMember(settings, "budgets"))
     json::setMember(settings, "budgets", json::Value(rapidjson::kObjectType), allocator);
@@ -48,10 +49,13 @@ void repairShape(json::Value& document, json::Allocator& allocator) {
     json::setMember(settings, "locale", "en-US", allocator);
 }
 
-std::string foldedGroupName(std::string_view name) { return jsLowerCase(jsTrim(name)); }
+std::string foldedGroupName(std::string_view name) {
+  return jsLowerCase(jsTrim(name));
+}
 
 void fromVersionOne(json::Value& settings) {
-  for (std::string_view key : {"groupBuckets", "groupBucketBudgets", "tagBuckets", "tagBucketBudgets"})
+  for (std::string_view key :
+       {"groupBuckets", "groupBucketBudgets", "tagBuckets", "tagBucketBudgets"})
     json::removeMember(settings, key);
 }
 
@@ -72,7 +76,8 @@ void foldCategoryGroups(json::Value& settings, json::Allocator& allocator) {
     }
     for (json::Value& category : group.value.GetArray()) {
       bool repeated = false;
-      for (const json::Value& kept : list->GetArray()) repeated = repeated || kept == category;
+      for (const json::Value& kept : list->GetArray())
+        repeated = repeated || kept == category;
       if (!repeated) list->PushBack(copyOf(category, allocator), allocator);
     }
   }

@@ -1,10 +1,9 @@
 // The system's secure generator, a seeded test generator and the program-wide choice.
 #include "client/core/random.h"
 
-#include <sys/random.h>
-
 #include <cerrno>
 #include <stdexcept>
+#include <sys/random.h>
 
 namespace quorrel {
 
@@ -42,13 +41,16 @@ RandomSource& randomSource() {
   return replacementRandom ? *replacementRandom : system;
 }
 
-void setRandomSource(RandomSource* replacement) { replacementRandom = replacement; }
+void setRandomSource(RandomSource* replacement) {
+  replacementRandom = replacement;
+}
 
 double randomUnit() {
   std::uint8_t bytes[8];
   randomSource().fill(bytes);
   std::uint64_t bits = 0;
-  for (std::uint8_t byte : bytes) bits = (bits << 8) | byte;
+  for (std::uint8_t byte : bytes)
+    bits = (bits << 8) | byte;
   return static_cast<double>(bits >> 11) * 0x1.0p-53;
 }
 

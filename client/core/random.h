@@ -1,4 +1,5 @@
-// Where the client's randomness comes from: the system's secure generator, or a seeded one in tests.
+// Where the client's randomness comes from: the system's secure generator, or a seeded one in
+// tests.
 #pragma once
 
 #include <cstddef>

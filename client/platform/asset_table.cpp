@@ -3,9 +3,8 @@
 
 #include <algorithm>
 #include <array>
-#include <utility>
-
 #include <brotli/decode.h>
+#include <utility>
 
 namespace quorrel::platform {
 

@@ -1,17 +1,16 @@
 // Normalising the shell's answers, the busy bookkeeping and the owner checks.
 #include "client/platform/device_authentication.h"
 
+#include "client/core/clock.h"
+#include "client/core/json.h"
+
 #include <algorithm>
 #include <array>
-#include <limits>
-
 #include <asio/redirect_error.hpp>
 #include <asio/steady_timer.hpp>
 #include <asio/this_coro.hpp>
 #include <asio/use_awaitable.hpp>
-
-#include "client/core/clock.h"
-#include "client/core/json.h"
+#include <limits>
 
 namespace quorrel::platform {
 

@@ -3,16 +3,15 @@
 // system prompt causes; and the owner checks built on it.
 #pragma once
 
+#include "client/platform/native_shell.h"
+
+#include <asio/awaitable.hpp>
 #include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-
-#include <asio/awaitable.hpp>
-
-#include "client/platform/native_shell.h"
 
 namespace quorrel::platform {
 

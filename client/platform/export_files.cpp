@@ -1,13 +1,12 @@
 // Safe names, never-replacing writes and the gated export.
 #include "client/platform/export_files.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdlib>
+#include <fcntl.h>
 #include <stdexcept>
 #include <system_error>
+#include <unistd.h>
 
 namespace quorrel::platform {
 

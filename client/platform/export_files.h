@@ -2,15 +2,14 @@
 // another file, behind the owner check when the session has ended.
 #pragma once
 
+#include "client/platform/device_authentication.h"
+#include "client/platform/native_shell.h"
+
+#include <asio/awaitable.hpp>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
-
-#include <asio/awaitable.hpp>
-
-#include "client/platform/device_authentication.h"
-#include "client/platform/native_shell.h"
 
 namespace quorrel::platform {
 

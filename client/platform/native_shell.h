@@ -3,11 +3,10 @@
 // as a plain browser would.
 #pragma once
 
+#include <asio/awaitable.hpp>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
-
-#include <asio/awaitable.hpp>
 
 namespace quorrel::platform {
 

@@ -2,10 +2,10 @@
 // version at "/", and "not found" for every other path.
 #pragma once
 
-#include <string>
-
 #include "client/platform/app_requests.h"
 #include "client/platform/asset_table.h"
+
+#include <string>
 
 namespace quorrel::platform {
 

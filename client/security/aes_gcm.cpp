@@ -1,11 +1,11 @@
 // AES-256-GCM over OpenSSL's EVP cipher interface.
 #include "client/security/aes_gcm.h"
 
-#include <algorithm>
-
 #include "client/core/random.h"
 #include "client/security/crypto_service.h"
 #include "client/security/openssl_handles.h"
+
+#include <algorithm>
 
 namespace quorrel::security {
 namespace {

@@ -1,13 +1,13 @@
 // AES-256-GCM (12-byte nonce, 16-byte tag) and the nonce-then-ciphertext form of wrapped keys.
 #pragma once
 
+#include "client/security/secret_bytes.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <vector>
-
-#include "client/security/secret_bytes.h"
 
 namespace quorrel::security {
 

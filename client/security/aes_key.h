@@ -1,10 +1,10 @@
 // A 256-bit AES-GCM key that encrypts and decrypts but never hands out its bytes.
 #pragma once
 
+#include "client/security/secret_bytes.h"
+
 #include <cstdint>
 #include <span>
-
-#include "client/security/secret_bytes.h"
 
 namespace quorrel::security {
 

@@ -1,11 +1,10 @@
 // The platform's cryptography as this folder reaches it, and the one failure of the service itself.
 #pragma once
 
-#include <string>
-#include <string_view>
-
 #include <openssl/evp.h>
 #include <openssl/kdf.h>
+#include <string>
+#include <string_view>
 
 namespace quorrel::security {
 

@@ -1,10 +1,10 @@
 // The household's data-encryption key (DEK): 32 random bytes for AES-256-GCM.
 #pragma once
 
-#include <cstddef>
-
 #include "client/security/key_id.h"
 #include "client/security/secret_bytes.h"
+
+#include <cstddef>
 
 namespace quorrel::security {
 

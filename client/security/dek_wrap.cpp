@@ -1,13 +1,13 @@
 // ECDH on P-256, HKDF-SHA-256 and AES-256-GCM for data keys addressed to a key pair.
 #include "client/security/dek_wrap.h"
 
-#include <openssl/core_names.h>
-#include <openssl/kdf.h>
-
 #include "client/security/aes_gcm.h"
 #include "client/security/crypto_service.h"
 #include "client/security/keying_error.h"
 #include "client/security/openssl_handles.h"
+
+#include <openssl/core_names.h>
+#include <openssl/kdf.h>
 
 namespace quorrel::security {
 namespace {

@@ -4,14 +4,14 @@
 // of the key with its tag — 126 bytes for a 32-byte key.
 #pragma once
 
+#include "client/security/private_key.h"
+#include "client/security/secret_bytes.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string_view>
 #include <vector>
-
-#include "client/security/private_key.h"
-#include "client/security/secret_bytes.h"
 
 namespace quorrel::security {
 

@@ -1,9 +1,6 @@
 // Sealing and opening finance envelopes.
 #include "client/security/envelope.h"
 
-#include <algorithm>
-#include <optional>
-
 #include "client/core/random.h"
 #include "client/security/aes_gcm.h"
 #include "client/security/crypto_service.h"
@@ -11,6 +8,9 @@
 #include "client/security/envelope_error.h"
 #include "client/security/raw_deflate.h"
 #include "client/security/utf8_text.h"
+
+#include <algorithm>
+#include <optional>
 
 namespace quorrel::security {
 namespace {

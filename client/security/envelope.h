@@ -11,6 +11,8 @@
 // read, and changed, without the key; it only tells callers which key to use.
 #pragma once
 
+#include "client/security/key_id.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -18,8 +20,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "client/security/key_id.h"
 
 namespace quorrel::security {
 

@@ -1,15 +1,14 @@
 // PBKDF2-HMAC-SHA-256 through OpenSSL.
 #include "client/security/kek.h"
 
-#include <cmath>
-#include <string>
-
-#include <openssl/evp.h>
-
 #include "client/core/js_text.h"
 #include "client/core/random.h"
 #include "client/security/crypto_service.h"
 #include "client/security/keying_error.h"
+
+#include <cmath>
+#include <openssl/evp.h>
+#include <string>
 
 namespace quorrel::security {
 

@@ -1,12 +1,12 @@
 // The key-encryption key: PBKDF2-HMAC-SHA-256 of the account password (or a recovery code).
 #pragma once
 
+#include "client/security/aes_key.h"
+
 #include <array>
 #include <cstdint>
 #include <span>
 #include <string_view>
-
-#include "client/security/aes_key.h"
 
 namespace quorrel::security {
 

@@ -1,12 +1,12 @@
 // The records the key service answers with, read tolerantly from its JSON results.
 #pragma once
 
+#include "client/core/json.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "client/core/json.h"
 
 namespace quorrel::security {
 

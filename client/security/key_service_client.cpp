@@ -1,13 +1,13 @@
 // Calls to the key service and the reading of their answers.
 #include "client/security/key_service_client.h"
 
-#include <string>
-
 #include "client/core/json_access.h"
 #include "client/core/service/function_call.h"
 #include "client/core/service/service_response.h"
 #include "client/security/byte_encoding.h"
 #include "client/security/key_service_errors.h"
+
+#include <string>
 
 namespace quorrel::security {
 namespace {

@@ -2,17 +2,17 @@
 // recovery public key.
 #pragma once
 
-#include <cstdint>
-#include <optional>
-#include <span>
-#include <string_view>
-#include <vector>
-
 #include "client/core/json.h"
 #include "client/core/service/service_client.h"
 #include "client/security/key_functions.h"
 #include "client/security/key_records.h"
 #include "client/security/recovery_key.h"
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <vector>
 
 namespace quorrel::security {
 

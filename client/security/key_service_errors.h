@@ -1,12 +1,12 @@
 // The failures of calls to the key service, each carrying what the person is shown.
 #pragma once
 
+#include "client/core/service/service_errors.h"
+
 #include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <string_view>
-
-#include "client/core/service/service_errors.h"
 
 namespace quorrel::security {
 

@@ -2,12 +2,12 @@
 // The rules for filling, proving and clearing it live with the unlock flow.
 #pragma once
 
-#include <cstdint>
-#include <optional>
-
 #include "client/security/key_id.h"
 #include "client/security/private_key.h"
 #include "client/security/secret_bytes.h"
+
+#include <cstdint>
+#include <optional>
 
 namespace quorrel::security {
 

@@ -4,13 +4,13 @@
 // iv followed by the AES-256-GCM ciphertext with its 16-byte tag.
 #pragma once
 
-#include <cstdint>
-#include <span>
-#include <vector>
-
 #include "client/security/aes_key.h"
 #include "client/security/private_key.h"
 #include "client/security/secret_bytes.h"
+
+#include <cstdint>
+#include <span>
+#include <vector>
 
 namespace quorrel::security {
 

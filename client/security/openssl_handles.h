@@ -2,7 +2,6 @@
 #pragma once
 
 #include <memory>
-
 #include <openssl/evp.h>
 #include <openssl/kdf.h>
 #include <openssl/param_build.h>

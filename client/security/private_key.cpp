@@ -1,15 +1,14 @@
 // P-256 private keys over OpenSSL's EVP_PKEY.
 #include "client/security/private_key.h"
 
-#include <cstring>
-#include <utility>
+#include "client/security/crypto_service.h"
+#include "client/security/openssl_handles.h"
 
+#include <cstring>
 #include <openssl/bn.h>
 #include <openssl/core_names.h>
 #include <openssl/x509.h>
-
-#include "client/security/crypto_service.h"
-#include "client/security/openssl_handles.h"
+#include <utility>
 
 namespace quorrel::security {
 namespace {

@@ -1,14 +1,13 @@
 // A P-256 private key for key agreement, exportable as PKCS#8 so it can be re-wrapped.
 #pragma once
 
+#include "client/security/secret_bytes.h"
+
 #include <cstdint>
+#include <openssl/types.h>
 #include <optional>
 #include <span>
 #include <vector>
-
-#include <openssl/types.h>
-
-#include "client/security/secret_bytes.h"
 
 namespace quorrel::security {
 

@@ -3,9 +3,8 @@
 #include "client/security/raw_deflate.h"
 
 #include <algorithm>
-#include <new>
-
 #include <libdeflate.h>
+#include <new>
 
 namespace quorrel::security {
 namespace {

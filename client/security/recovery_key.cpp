@@ -1,13 +1,12 @@
 // Fingerprints of the service's recovery public key.
 #include "client/security/recovery_key.h"
 
-#include <array>
-
-#include <openssl/evp.h>
-
 #include "client/security/byte_encoding.h"
 #include "client/security/crypto_service.h"
 #include "client/security/keying_error.h"
+
+#include <array>
+#include <openssl/evp.h>
 
 namespace quorrel::security {
 

@@ -2,13 +2,13 @@
 // matches it.
 #pragma once
 
+#include "client/security/key_records.h"
+
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
-
-#include "client/security/key_records.h"
 
 namespace quorrel::security {
 

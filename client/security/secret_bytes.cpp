@@ -2,9 +2,8 @@
 #include "client/security/secret_bytes.h"
 
 #include <algorithm>
-#include <utility>
-
 #include <openssl/crypto.h>
+#include <utility>
 
 namespace quorrel::security {
 

@@ -1,10 +1,10 @@
 // The user's key pair: P-256 for key agreement, the public half exchanged as a raw point.
 #pragma once
 
+#include "client/security/private_key.h"
+
 #include <cstdint>
 #include <vector>
-
-#include "client/security/private_key.h"
 
 namespace quorrel::security {
 

@@ -22,7 +22,8 @@ class TemplateRenderer {
 public:
   explicit TemplateRenderer(const platform::AssetTable& assets) : assets_(assets) {}
 
-  // The template `name` ("home/dashboard/dashboard_page.html") filled with `data`. Throws TemplateError.
+  // The template `name` ("home/dashboard/dashboard_page.html") filled with `data`. Throws
+  // TemplateError.
   Html render(std::string_view name, const ViewData& data) const;
 
   // The template's text, decompressed once and kept. Throws TemplateError.

@@ -1,10 +1,9 @@
 // `quorrel doc migrate` as a person or a script runs it.
-#include <algorithm>
-#include <string>
-
-#include <gtest/gtest.h>
-
 #include "tests/support/run_quorrel.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <string>
 
 namespace {
 

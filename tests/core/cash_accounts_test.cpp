@@ -1,9 +1,8 @@
 // The cash-account helpers that operations use outside migration.
 #include "client/core/cash_accounts.h"
+#include "client/core/json_access.h"
 
 #include <gtest/gtest.h>
-
-#include "client/core/json_access.h"
 
 namespace quorrel {
 namespace {
@@ -17,9 +16,10 @@ TEST(CashAccounts, MergeOrdersActiveThenOldestThenId) {
       R"({"id":"bank","kind":"bank","currency":"USD","openingBalance":100}],)"
       R"("transactions":[{"accountId":"b"},{"accountId":"z"},{"accountId":"bank"}]})");
   mergeDuplicateCashAccounts(document, document.GetAllocator());
-  EXPECT_EQ(json::stringify(document["accounts"]),
-            R"([{"id":"a","kind":"cash","currency":"USD","openingBalance":7,"active":true,"createdAt":"2024"},)"
-            R"({"id":"bank","kind":"bank","currency":"USD","openingBalance":100}])");
+  EXPECT_EQ(
+      json::stringify(document["accounts"]),
+      R"([{"id":"a","kind":"cash","currency":"USD","openingBalance":7,"active":true,"createdAt":"2024"},)"
+      R"({"id":"bank","kind":"bank","currency":"USD","openingBalance":100}])");
   EXPECT_EQ(json::stringify(document["transactions"]),
             R"([{"accountId":"a"},{"accountId":"a"},{"accountId":"bank"}])");
 }
@@ -29,13 +29,17 @@ TEST(CashAccounts, EnsureAddsMissingAndRetiresUntracked) {
       R"({"settings":{"homeCurrency":"USD","foreignCurrency":"JPY"},)"
       R"("accounts":[{"id":"sys-cash-EUR","kind":"cash","currency":"EUR","active":true}]})");
   auto& allocator = document.GetAllocator();
-  ensureCashAccounts(document["accounts"], document["settings"],
-                     [&](std::string_view code) { return makeCashAccount(code, "2026-12-15T00:00:00.000Z", allocator); },
-                     allocator);
-  EXPECT_EQ(json::stringify(document["accounts"]),
-            R"([{"id":"sys-cash-EUR","kind":"cash","currency":"EUR","active":false},)"
-            R"({"id":"sys-cash-USD","name":"USD - Cash","kind":"cash","openingBalance":0,"currency":"USD","active":true,"createdAt":"2026-12-15T00:00:00.000Z"},)"
-            R"({"id":"sys-cash-JPY","name":"JPY - Cash","kind":"cash","openingBalance":0,"currency":"JPY","active":true,"createdAt":"2026-12-15T00:00:00.000Z"}])");
+  ensureCashAccounts(
+      document["accounts"], document["settings"],
+      [&](std::string_view code) {
+        return makeCashAccount(code, "2026-12-15T00:00:00.000Z", allocator);
+      },
+      allocator);
+  EXPECT_EQ(
+      json::stringify(document["accounts"]),
+      R"([{"id":"sys-cash-EUR","kind":"cash","currency":"EUR","active":false},)"
+      R"({"id":"sys-cash-USD","name":"USD - Cash","kind":"cash","openingBalance":0,"currency":"USD","active":true,"createdAt":"2026-12-15T00:00:00.000Z"},)"
+      R"({"id":"sys-cash-JPY","name":"JPY - Cash","kind":"cash","openingBalance":0,"currency":"JPY","active":true,"createdAt":"2026-12-15T00:00:00.000Z"}])");
 }
 
 } // namespace

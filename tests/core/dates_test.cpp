@@ -1,9 +1,8 @@
 // Dates, months, timestamps and the pinned clock.
+#include "client/core/clock.h"
 #include "client/core/dates.h"
 
 #include <gtest/gtest.h>
-
-#include "client/core/clock.h"
 
 namespace quorrel {
 namespace {
@@ -13,11 +12,12 @@ TEST(Dates, OnlyRealCalendarDatesAreValid) {
     const char* text;
     bool valid;
   } cases[] = {
-      {"2024-02-29", true}, {"2023-02-29", false}, {"2023-02-30", false}, {"2023-13-01", false},
-      {"2023-00-10", false}, {"2023-04-31", false}, {"2023-4-01", false}, {"2023-04-01 ", false},
-      {"2000-02-29", true}, {"1900-02-29", false}, {"", false},           {"abcd-ef-gh", false},
+      {"2024-02-29", true},  {"2023-02-29", false}, {"2023-02-30", false}, {"2023-13-01", false},
+      {"2023-00-10", false}, {"2023-04-31", false}, {"2023-4-01", false},  {"2023-04-01 ", false},
+      {"2000-02-29", true},  {"1900-02-29", false}, {"", false},           {"abcd-ef-gh", false},
   };
-  for (const auto& c : cases) EXPECT_EQ(isValidDate(c.text), c.valid) << c.text;
+  for (const auto& c : cases)
+    EXPECT_EQ(isValidDate(c.text), c.valid) << c.text;
   EXPECT_TRUE(isValidMonth("2026-12"));
   EXPECT_FALSE(isValidMonth("2026-13"));
 }

@@ -1,11 +1,9 @@
 // Ids: random UUIDs and the ids derived from import keys.
 #include "client/core/ids.h"
-
-#include <regex>
+#include "client/core/random.h"
 
 #include <gtest/gtest.h>
-
-#include "client/core/random.h"
+#include <regex>
 
 namespace quorrel {
 namespace {
@@ -20,7 +18,8 @@ TEST(Ids, ImportKeyIdsMatchOtherEditions) {
       {"transfer:plaid:txn:x", "ec770f8c-4a95-8eaa-91e0-4a61839d5c6f"},
       {"plaid:é😀", "0570678e-9842-8afa-b59a-b388e4b81a3a"}, // hashed over UTF-16 code units
   };
-  for (const auto& c : cases) EXPECT_EQ(idFromImportKey(c.key), c.id) << c.key;
+  for (const auto& c : cases)
+    EXPECT_EQ(idFromImportKey(c.key), c.id) << c.key;
 }
 
 TEST(Ids, RandomIdsAreVersionFourUuids) {

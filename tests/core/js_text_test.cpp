@@ -2,7 +2,6 @@
 #include "client/core/js_text.h"
 
 #include <cmath>
-
 #include <gtest/gtest.h>
 
 namespace quorrel {
@@ -26,14 +25,26 @@ TEST(JsText, NumberTakesTheWholeStringOrFails) {
     const char* text;
     double value;
   } cases[] = {
-      {" 12 ", 12}, {"", 0}, {"  ", 0}, {"1.", 1}, {".5", 0.5}, {"+.5e1", 5}, {"-1e3", -1000},
-      {"0x1f", 31}, {"0b101", 5}, {"0o17", 15}, {"1e400", INFINITY}, {"-Infinity", -INFINITY},
-      {"0x1000000000000081", 1152921504606847200.0}, {"0x1000000000000080", 1152921504606847000.0},
+      {" 12 ", 12},
+      {"", 0},
+      {"  ", 0},
+      {"1.", 1},
+      {".5", 0.5},
+      {"+.5e1", 5},
+      {"-1e3", -1000},
+      {"0x1f", 31},
+      {"0b101", 5},
+      {"0o17", 15},
+      {"1e400", INFINITY},
+      {"-Infinity", -INFINITY},
+      {"0x1000000000000081", 1152921504606847200.0},
+      {"0x1000000000000080", 1152921504606847000.0},
       {"0x1000000000000180", 1152921504606847500.0},
   };
-  for (const auto& c : cases) EXPECT_EQ(jsNumber(c.text), c.value) << c.text;
-  for (const char* text : {"1_0", "12abc", "1,234", "-0x10", "0x", ".", "e5", "1e", "inf", "nan",
-                           "Infinityx", "١٢"})
+  for (const auto& c : cases)
+    EXPECT_EQ(jsNumber(c.text), c.value) << c.text;
+  for (const char* text :
+       {"1_0", "12abc", "1,234", "-0x10", "0x", ".", "e5", "1e", "inf", "nan", "Infinityx", "١٢"})
     EXPECT_TRUE(std::isnan(jsNumber(text))) << text;
   EXPECT_TRUE(std::signbit(jsNumber("-0")));
 }

@@ -1,15 +1,13 @@
 // The JSON layer reads and writes text as a JavaScript engine does.
 #include "client/core/json.h"
+#include "client/core/json_access.h"
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <limits>
-
 #include <gtest/gtest.h>
-
-#include "client/core/json_access.h"
+#include <limits>
 
 namespace quorrel::json {
 namespace {
@@ -39,11 +37,13 @@ TEST(JsonNumber, PrintsAsJavaScriptDoes) {
       {std::numeric_limits<double>::quiet_NaN(), "NaN"},
       {-std::numeric_limits<double>::infinity(), "-Infinity"},
   };
-  for (const auto& c : cases) EXPECT_EQ(numberToString(c.number), c.text) << c.text;
+  for (const auto& c : cases)
+    EXPECT_EQ(numberToString(c.number), c.text) << c.text;
 }
 
 TEST(JsonWrite, EscapesAsJsonStringifyDoes) {
-  Document document = parse(R"("a\u0000\u001f\b\f\n\r\t\"\\\u007f\u2028\ud800x\udc00\ud83d\ude00é")");
+  Document document =
+      parse(R"("a\u0000\u001f\b\f\n\r\t\"\\\u007f\u2028\ud800x\udc00\ud83d\ude00é")");
   EXPECT_EQ(stringify(document),
             "\"a\\u0000\\u001f\\b\\f\\n\\r\\t\\\"\\\\\x7f\xe2\x80\xa8\\ud800x\\udc00😀é\"");
 }
@@ -57,13 +57,15 @@ TEST(JsonWrite, NonFiniteNumbersBecomeNull) {
 
 TEST(JsonWrite, IndentsByTwoSpaces) {
   Document document = parse(R"({"a":[],"b":{},"c":[1,{"d":null}]})");
-  EXPECT_EQ(stringify(document, Indent::TwoSpaces),
-            "{\n  \"a\": [],\n  \"b\": {},\n  \"c\": [\n    1,\n    {\n      \"d\": null\n    }\n  ]\n}");
+  EXPECT_EQ(
+      stringify(document, Indent::TwoSpaces),
+      "{\n  \"a\": [],\n  \"b\": {},\n  \"c\": [\n    1,\n    {\n      \"d\": null\n    }\n  ]\n}");
 }
 
 TEST(JsonParse, RoundTripsMemberOrderAndUnknownMembers) {
   const char* text = R"({"z":1,"a":{"unknown":[true,false,null,"x"],"b":-2.5e-3},"m":"é"})";
-  EXPECT_EQ(stringify(parse(text)), R"({"z":1,"a":{"unknown":[true,false,null,"x"],"b":-0.0025},"m":"é"})");
+  EXPECT_EQ(stringify(parse(text)),
+            R"({"z":1,"a":{"unknown":[true,false,null,"x"],"b":-0.0025},"m":"é"})");
 }
 
 TEST(JsonParse, NumbersAreDoublesAsInJavaScript) {
@@ -83,14 +85,18 @@ TEST(JsonWrite, ArrayIndexKeysComeFirstAsInJavaScript) {
 }
 
 TEST(JsonParse, InvalidUtf8InStringsBecomesReplacementCharacter) {
-  EXPECT_EQ(stringify(parse("\"a\xff" "b\"")), "\"a\xEF\xBF\xBD" "b\"");
+  EXPECT_EQ(stringify(parse("\"a\xff"
+                            "b\"")),
+            "\"a\xEF\xBF\xBD"
+            "b\"");
 }
 
 TEST(JsonParse, RefusesWhatJsonParseRefuses) {
-  const char* cases[] = {"",        "{",        "[1,]",      "{\"a\":1,}", "01",      "1.",
-                         ".5",      "+1",       "NaN",       "'a'",        "\"a\tb\"", "[1] 2",
-                         "{a:1}",   "\"\\x41\"", "\"\\u12\"", "tru",        "nul",     "-"};
-  for (const char* text : cases) EXPECT_THROW(parse(text), ParseError) << text;
+  const char* cases[] = {"",      "{",         "[1,]",      "{\"a\":1,}", "01",       "1.",
+                         ".5",    "+1",        "NaN",       "'a'",        "\"a\tb\"", "[1] 2",
+                         "{a:1}", "\"\\x41\"", "\"\\u12\"", "tru",        "nul",      "-"};
+  for (const char* text : cases)
+    EXPECT_THROW(parse(text), ParseError) << text;
 }
 
 TEST(JsonParse, ErrorNamesThePosition) {
@@ -114,9 +120,10 @@ TEST(JsonAgainstNode, SameTextForNumbersAndStrings) {
   const std::string inputPath = ::testing::TempDir() + "json_node_input.json";
   const std::string outputPath = ::testing::TempDir() + "json_node_output.json";
   std::ofstream(inputPath) << input;
-  const std::string command = "node -e 'const fs=require(\"fs\");fs.writeFileSync(process.argv[2],"
-                              "JSON.stringify(JSON.parse(fs.readFileSync(process.argv[1],\"utf8\"))))' " +
-                              inputPath + " " + outputPath;
+  const std::string command =
+      "node -e 'const fs=require(\"fs\");fs.writeFileSync(process.argv[2],"
+      "JSON.stringify(JSON.parse(fs.readFileSync(process.argv[1],\"utf8\"))))' " +
+      inputPath + " " + outputPath;
   ASSERT_EQ(std::system(command.c_str()), 0);
   std::ifstream output(outputPath);
   std::string expected{std::istreambuf_iterator<char>(output), std::istreambuf_iterator<char>()};

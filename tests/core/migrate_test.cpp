@@ -1,10 +1,9 @@
 // Migration repairs and upgrades documents without losing what it does not know.
+#include "client/core/document.h"
+#include "client/core/json_access.h"
 #include "client/core/migrate.h"
 
 #include <gtest/gtest.h>
-
-#include "client/core/document.h"
-#include "client/core/json_access.h"
 
 namespace quorrel {
 namespace {
@@ -46,7 +45,7 @@ TEST(Migrate, RepairsSettingsMemberByMember) {
   EXPECT_TRUE(settings["foreignCurrency"].IsNull());
   EXPECT_EQ(json::numberMember(settings, "defaultRate"), 0);
   EXPECT_EQ(json::stringMember(settings, "locale"), "en-US");
-  EXPECT_EQ(json::stringMember(settings, "theme"), "dark"); // unknown members survive
+  EXPECT_EQ(json::stringMember(settings, "theme"), "dark");     // unknown members survive
   EXPECT_EQ(json::member(settings, "categoryGroups"), nullptr); // only "missing settings" gets them
 }
 
@@ -57,27 +56,30 @@ TEST(Migrate, NonObjectSettingsAreReplacedLikeMissingOnes) {
 }
 
 TEST(Migrate, StepsUpFromVersionOne) {
-  const std::string out = migrated(R"({"version":1,"transactions":[{"id":"t","group":"  Food ","x":1}],)"
-                                   R"("bills":[{"id":"b","group":""}],"settings":{"homeCurrency":"EUR",)"
-                                   R"("groupBuckets":{},"tagBuckets":{},"tagBucketBudgets":{},"groupBucketBudgets":{},)"
-                                   R"("categoryBuckets":{"keep":["a"]},)"
-                                   R"("categoryGroups":{"Food":["dining","groceries"]," food ":["groceries","snacks"],"":["x"],"bad":3},)"
-                                   R"("groupBudgets":{"Food":{"dining":10}," FOOD":{"dining":20,"snacks":5},"n":1},)"
-                                   R"("groupLevelBudgets":{"Food":100,"food":200}}})");
+  const std::string out = migrated(
+      R"({"version":1,"transactions":[{"id":"t","group":"  Food ","x":1}],)"
+      R"("bills":[{"id":"b","group":""}],"settings":{"homeCurrency":"EUR",)"
+      R"("groupBuckets":{},"tagBuckets":{},"tagBucketBudgets":{},"groupBucketBudgets":{},)"
+      R"("categoryBuckets":{"keep":["a"]},)"
+      R"("categoryGroups":{"Food":["dining","groceries"]," food ":["groceries","snacks"],"":["x"],"bad":3},)"
+      R"("groupBudgets":{"Food":{"dining":10}," FOOD":{"dining":20,"snacks":5},"n":1},)"
+      R"("groupLevelBudgets":{"Food":100,"food":200}}})");
   json::Document document = json::parse(out);
   const json::Value& settings = document["settings"];
   EXPECT_EQ(json::numberMember(document, "version"), 3);
   for (const char* gone : {"groupBuckets", "tagBuckets", "tagBucketBudgets", "groupBucketBudgets"})
     EXPECT_EQ(json::member(settings, gone), nullptr) << gone;
   EXPECT_NE(json::member(settings, "categoryBuckets"), nullptr);
-  EXPECT_EQ(json::stringify(settings["categoryGroups"]), R"({"food":["dining","groceries","snacks"]})");
+  EXPECT_EQ(json::stringify(settings["categoryGroups"]),
+            R"({"food":["dining","groceries","snacks"]})");
   EXPECT_EQ(json::stringify(settings["groupBudgets"]), R"({"food":{"dining":10,"snacks":5}})");
   EXPECT_EQ(json::stringify(settings["groupLevelBudgets"]), R"({"food":100})");
   EXPECT_EQ(json::stringify(document["transactions"]), R"([{"id":"t","group":"food","x":1}])");
   EXPECT_EQ(json::stringify(document["bills"]), R"([{"id":"b","group":""}])");
-  EXPECT_EQ(json::stringify(document["accounts"]),
-            R"([{"id":"sys-cash-EUR","name":"EUR - Cash","kind":"cash","openingBalance":0,"currency":"EUR",)"
-            R"("active":true,"createdAt":"1970-01-01T00:00:00.000Z"}])");
+  EXPECT_EQ(
+      json::stringify(document["accounts"]),
+      R"([{"id":"sys-cash-EUR","name":"EUR - Cash","kind":"cash","openingBalance":0,"currency":"EUR",)"
+      R"("active":true,"createdAt":"1970-01-01T00:00:00.000Z"}])");
 }
 
 TEST(Migrate, NewerSchemaKeepsItsVersionButIsStillRepaired) {
@@ -101,14 +103,17 @@ TEST(Migrate, CashAccountsAreRenamedActivatedAndMerged) {
       R"("transactions":[{"id":"t1","accountId":"c2"},{"id":"t2","accountId":"c1"}],)"
       R"("bills":[{"id":"b","accountId":"c2"}],"goals":[{"id":"g1","accountId":"c2"}],)"
       R"("transfers":[{"id":"x","fromAccountId":"c2","toAccountId":"e"}]})"));
-  EXPECT_EQ(json::stringify(document["accounts"]),
-            R"([{"id":"c1","name":"USD - Cash","kind":"cash","openingBalance":15,"currency":"USD","active":true,"createdAt":"2024-01-01T00:00:00.000Z"},)"
-            R"({"id":"g","name":"GBP - Cash","kind":"cash","openingBalance":0,"currency":"GBP","active":false},)"
-            R"({"id":"e","name":"EUR - Cash","kind":"cash","openingBalance":3,"currency":"EUR","active":true}])");
-  EXPECT_EQ(json::stringify(document["transactions"]), R"([{"id":"t1","accountId":"c1"},{"id":"t2","accountId":"c1"}])");
+  EXPECT_EQ(
+      json::stringify(document["accounts"]),
+      R"([{"id":"c1","name":"USD - Cash","kind":"cash","openingBalance":15,"currency":"USD","active":true,"createdAt":"2024-01-01T00:00:00.000Z"},)"
+      R"({"id":"g","name":"GBP - Cash","kind":"cash","openingBalance":0,"currency":"GBP","active":false},)"
+      R"({"id":"e","name":"EUR - Cash","kind":"cash","openingBalance":3,"currency":"EUR","active":true}])");
+  EXPECT_EQ(json::stringify(document["transactions"]),
+            R"([{"id":"t1","accountId":"c1"},{"id":"t2","accountId":"c1"}])");
   EXPECT_EQ(json::stringMember(document["bills"][0], "accountId"), "c1");
   EXPECT_EQ(json::stringMember(document["goals"][0], "accountId"), "c1");
-  EXPECT_EQ(json::stringify(document["transfers"]), R"([{"id":"x","fromAccountId":"c1","toAccountId":"e"}])");
+  EXPECT_EQ(json::stringify(document["transfers"]),
+            R"([{"id":"x","fromAccountId":"c1","toAccountId":"e"}])");
 }
 
 // The first cash account of the home currency is made active before the merge, so the oldest wins.

@@ -1,15 +1,14 @@
 // Device authentication as the client sees it: normalised answers, the quiet period after a
 // prompt, the owner check and the gated owner check with its single flight.
-#include <algorithm>
-#include <string>
-#include <vector>
-
-#include <asio/detached.hpp>
-#include <gtest/gtest.h>
-
 #include "client/core/clock.h"
 #include "client/platform/device_authentication.h"
 #include "tests/platform/fake_shell.h"
+
+#include <algorithm>
+#include <asio/detached.hpp>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace {
 

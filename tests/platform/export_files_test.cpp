@@ -1,17 +1,15 @@
 // Saving export files: safe names, never replacing a file, the toasts, and the gated export.
-#include <unistd.h>
+#include "client/platform/export_files.h"
+#include "tests/platform/fake_shell.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <iterator>
 #include <string>
+#include <unistd.h>
 #include <vector>
-
-#include <gtest/gtest.h>
-
-#include "client/platform/export_files.h"
-#include "tests/platform/fake_shell.h"
 
 namespace {
 

@@ -2,20 +2,19 @@
 // commands asked, and prompts that can be held open until the test lets them finish.
 #pragma once
 
-#include <deque>
-#include <filesystem>
-#include <map>
-#include <optional>
-#include <string>
-#include <vector>
+#include "client/platform/native_shell.h"
 
 #include <asio/co_spawn.hpp>
 #include <asio/io_context.hpp>
 #include <asio/redirect_error.hpp>
 #include <asio/steady_timer.hpp>
 #include <asio/use_awaitable.hpp>
-
-#include "client/platform/native_shell.h"
+#include <deque>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace quorrel::testing {
 

@@ -1,7 +1,7 @@
 // Which program the client runs in, from the facts its host gives.
-#include <gtest/gtest.h>
-
 #include "client/platform/platform_detection.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,13 +1,12 @@
 // Tests of the byte-string encodings of the key service: "\x" literals and Base64.
+#include "client/security/byte_encoding.h"
+#include "tests/security/test_support.h"
+
 #include <cstdint>
+#include <gtest/gtest.h>
 #include <numeric>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
-
-#include "client/security/byte_encoding.h"
-#include "tests/security/test_support.h"
 
 namespace quorrel::security {
 namespace {

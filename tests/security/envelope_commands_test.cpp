@@ -1,12 +1,11 @@
 // `quorrel envelope seal` and `quorrel envelope open` as a script runs them.
+#include "tests/support/run_quorrel.h"
+
 #include <cstdlib>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <iterator>
 #include <string>
-
-#include <gtest/gtest.h>
-
-#include "tests/support/run_quorrel.h"
 
 namespace {
 
@@ -48,9 +47,11 @@ TEST_F(EnvelopeCommands, SealsAndOpensThroughStandardInputAndOutput) {
 TEST_F(EnvelopeCommands, FailuresPrintOneLineAndWriteNothing) {
   const Outcome sealed = runEnvelope("seal --dek-file " + kKeyFile + " --key-id " + kKeyId, "{}");
   ASSERT_EQ(sealed.status, 0) << sealed.err;
-  const std::string otherKeyFile = kDirectory + "envelope_other_key_" + std::to_string(getpid()) + ".hex";
+  const std::string otherKeyFile =
+      kDirectory + "envelope_other_key_" + std::to_string(getpid()) + ".hex";
   write(otherKeyFile, std::string(64, '0'));
-  const std::string shortKeyFile = kDirectory + "envelope_short_key_" + std::to_string(getpid()) + ".hex";
+  const std::string shortKeyFile =
+      kDirectory + "envelope_short_key_" + std::to_string(getpid()) + ".hex";
   write(shortKeyFile, std::string(62, 'a'));
   const struct {
     std::string arguments;

@@ -1,17 +1,15 @@
 // Sealing and opening finance envelopes: layout, refusals and their messages, the inflate limit.
-#include <memory>
-#include <string>
-#include <vector>
-
-#include <gtest/gtest.h>
-
 #include "client/security/aes_key.h"
 #include "client/security/envelope.h"
 #include "client/security/envelope_error.h"
 #include "client/security/key_wrapping.h"
 #include "client/security/raw_deflate.h"
-
 #include "test_support.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace quorrel::security {
 namespace {

@@ -1,8 +1,8 @@
 // Key ids between UUID text and 16 bytes.
-#include <gtest/gtest.h>
-
 #include "client/security/key_id.h"
 #include "client/security/keying_error.h"
+
+#include <gtest/gtest.h>
 
 namespace quorrel::security {
 namespace {

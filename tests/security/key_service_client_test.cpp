@@ -1,17 +1,16 @@
 // Tests of the key service client against a stand-in key service on a loopback port.
-#include <functional>
-#include <mutex>
-#include <optional>
-#include <string>
-#include <vector>
-
-#include <gtest/gtest.h>
-
 #include "client/core/json_access.h"
 #include "client/core/service/service_client.h"
 #include "client/security/key_service_client.h"
 #include "client/security/key_service_errors.h"
 #include "tests/core/service/loopback_server.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace quorrel::security {
 namespace {

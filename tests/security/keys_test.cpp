@@ -1,20 +1,18 @@
 // The key-encryption key, the user's key pair and the three wrapped-key formats.
 // Vectors were made with node's crypto.
-#include <cmath>
-#include <limits>
-#include <string>
-#include <vector>
-
-#include <gtest/gtest.h>
-
 #include "client/security/data_key.h"
 #include "client/security/dek_wrap.h"
 #include "client/security/kek.h"
 #include "client/security/key_wrapping.h"
 #include "client/security/keying_error.h"
 #include "client/security/user_keypair.h"
-
 #include "test_support.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+#include <limits>
+#include <string>
+#include <vector>
 
 namespace quorrel::security {
 namespace {

@@ -1,6 +1,8 @@
 // Hex conversion and fixed randomness for the security tests.
 #pragma once
 
+#include "client/core/random.h"
+
 #include <cstdint>
 #include <deque>
 #include <span>
@@ -8,8 +10,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "client/core/random.h"
 
 namespace quorrel::security::testing {
 

@@ -1,7 +1,7 @@
 // UTF-8 as JavaScript's TextEncoder writes and TextDecoder reads it.
-#include <gtest/gtest.h>
-
 #include "client/security/utf8_text.h"
+
+#include <gtest/gtest.h>
 
 namespace quorrel::security {
 namespace {

@@ -1,17 +1,16 @@
 // The app scheme's answers: embedded files byte for byte, refused paths, the client's answers
 // passed through, and the policy and Content-Type on every one.
+#include "client/platform/welcome_page.h"
+#include "shell/app_scheme_server.h"
+#include "shell/product_assets.h"
+
 #include <fstream>
+#include <gtest/gtest.h>
 #include <iterator>
 #include <optional>
 #include <string>
 #include <thread>
 #include <vector>
-
-#include <gtest/gtest.h>
-
-#include "client/platform/welcome_page.h"
-#include "shell/app_scheme_server.h"
-#include "shell/product_assets.h"
 
 namespace quorrel::testing {
 const platform::AssetTable& shellTestAssets();

@@ -1,14 +1,13 @@
 // The bridge inside a real web view (run on a display of its own by ctest): commands from an app
 // page get their replies, a page of another origin gets an error, and events reach the page.
-#include <optional>
-#include <string>
-
-#include <gtest/gtest.h>
-#include <webkit2/webkit2.h>
-
 #include "client/platform/welcome_page.h"
 #include "shell/app_scheme.h"
 #include "shell/command_bridge.h"
+
+#include <gtest/gtest.h>
+#include <optional>
+#include <string>
+#include <webkit2/webkit2.h>
 
 namespace quorrel::testing {
 const platform::AssetTable& shellTestAssets();

@@ -1,11 +1,10 @@
 // The policy text of both kinds, directive by directive in their fixed order.
+#include "shell/content_security_policy.h"
+
+#include <gtest/gtest.h>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <gtest/gtest.h>
-
-#include "shell/content_security_policy.h"
 
 namespace {
 

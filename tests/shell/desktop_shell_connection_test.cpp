@@ -1,15 +1,14 @@
 // The client's calls into the shell: a command runs on the main loop's thread and its answer
 // comes back on the client's own event loop.
-#include <atomic>
-#include <thread>
+#include "shell/desktop_shell_connection.h"
 
 #include <asio/co_spawn.hpp>
 #include <asio/executor_work_guard.hpp>
 #include <asio/io_context.hpp>
+#include <atomic>
 #include <glib.h>
 #include <gtest/gtest.h>
-
-#include "shell/desktop_shell_connection.h"
+#include <thread>
 
 namespace {
 

@@ -1,11 +1,10 @@
 // The build step's reading of pages: which inline scripts get digests, and which pages it refuses.
-#include <string>
-#include <vector>
-
-#include <gtest/gtest.h>
-
 #include "tools/asset_table/inline_scripts.h"
 #include "tools/asset_table/script_digest.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace {
 

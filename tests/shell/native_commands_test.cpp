@@ -1,13 +1,12 @@
 // Dispatch of the seven native commands: names, argument decoding, replies and failures.
-#include <optional>
-#include <string>
-#include <vector>
-
-#include <gtest/gtest.h>
-
 #include "client/core/json.h"
 #include "shell/command_bridge.h"
 #include "shell/native_commands.h"
+
+#include <gtest/gtest.h>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Where links and navigations may go.
-#include <gtest/gtest.h>
-
 #include "shell/navigation_policy.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

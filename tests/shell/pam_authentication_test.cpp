@@ -2,22 +2,20 @@
 // answer the person and the system can give. The test starts itself again with pam_wrapper
 // preloaded, reading the service files of PAM_SERVICES ("quorrel" knows alice and the user running
 // the test, "quorrel-unreachable" has no password database).
-#include <unistd.h>
+#include "shell/pam_authentication.h"
+#include "shell/pam_device_authenticator.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <gtest/gtest.h>
 #include <optional>
 #include <string>
 #include <thread>
+#include <unistd.h>
 #include <vector>
-
-#include <gtest/gtest.h>
-
-#include "shell/pam_authentication.h"
-#include "shell/pam_device_authenticator.h"
 
 namespace {
 

@@ -1,18 +1,17 @@
 // The password prompt of device authentication (on a display of its own, run by ctest): the
 // reason shown as text, the typed password handed back, and a cancel or a closed window as no
 // answer.
+#include "shell/password_dialog.h"
+
 #include <algorithm>
 #include <atomic>
 #include <functional>
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
 #include <optional>
 #include <string>
 #include <thread>
 #include <vector>
-
-#include <gtest/gtest.h>
-#include <gtk/gtk.h>
-
-#include "shell/password_dialog.h"
 
 namespace {
 

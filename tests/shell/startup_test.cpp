@@ -1,19 +1,17 @@
 // How `quorrel` starts: the window's arguments, the commands still reaching the command line, the
 // context thread, and the failure exits with status 101.
-#include <pthread.h>
-#include <stdlib.h>
-
-#include <cstddef>
-#include <limits>
-#include <optional>
-#include <string>
-#include <vector>
-
-#include <gtest/gtest.h>
-
 #include "shell/launch_options.h"
 #include "shell/startup_thread.h"
 #include "tests/support/run_quorrel.h"
+
+#include <cstddef>
+#include <gtest/gtest.h>
+#include <limits>
+#include <optional>
+#include <pthread.h>
+#include <stdlib.h>
+#include <string>
+#include <vector>
 
 namespace {
 

@@ -2,15 +2,13 @@
 // standard output and standard error.
 #pragma once
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdlib>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <iterator>
 #include <string>
-
-#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace quorrel::testing {
 
@@ -34,8 +32,10 @@ inline CommandOutcome runQuorrel(const std::string& arguments, const std::string
   const std::string command = std::string(QUORREL_EXECUTABLE) + " " + arguments + " < " + base +
                               ".in > " + base + ".out 2> " + base + ".err";
   const int raw = std::system(command.c_str());
-  CommandOutcome outcome{WEXITSTATUS(raw), readWholeFile(base + ".out"), readWholeFile(base + ".err")};
-  for (const char* suffix : {".in", ".out", ".err"}) std::remove((base + suffix).c_str());
+  CommandOutcome outcome{WEXITSTATUS(raw), readWholeFile(base + ".out"),
+                         readWholeFile(base + ".err")};
+  for (const char* suffix : {".in", ".out", ".err"})
+    std::remove((base + suffix).c_str());
   return outcome;
 }
 

@@ -4,7 +4,11 @@
 //   quorrel_asset_table --manifest FILE --output FILE.cpp --function NAMESPACE::NAME
 //
 // Each manifest line is "static<TAB>/url/path<TAB>source" or "template<TAB>name<TAB>source".
+#include "tools/asset_table/inline_scripts.h"
+#include "tools/asset_table/script_digest.h"
+
 #include <algorithm>
+#include <brotli/encode.h>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -16,11 +20,6 @@
 #include <string>
 #include <tuple>
 #include <vector>
-
-#include <brotli/encode.h>
-
-#include "tools/asset_table/inline_scripts.h"
-#include "tools/asset_table/script_digest.h"
 
 namespace {
 

@@ -2,9 +2,8 @@
 #include "tools/asset_table/script_digest.h"
 
 #include <array>
-#include <stdexcept>
-
 #include <openssl/evp.h>
+#include <stdexcept>
 
 namespace quorrel::tools {
 

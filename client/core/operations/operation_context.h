@@ -2,12 +2,12 @@
 // payload, the person, and where it records what it changed and what it returns.
 #pragma once
 
+#include "client/core/json.h"
+#include "client/core/storage/touched_records.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "client/core/json.h"
-#include "client/core/storage/touched_records.h"
 
 namespace quorrel::operations {
 

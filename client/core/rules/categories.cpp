@@ -17,16 +17,25 @@ constexpr char kKeySeparator = '\x1F';
 // The byte length of the UTF-8 character that starts at `at`.
 std::size_t characterLength(std::string_view text, std::size_t at) {
   std::size_t end = at + 1;
-  while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) ++end;
+  while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+    ++end;
   return end - at;
 }
 
 } // namespace
 
-bool isOtherCategory(std::string_view name) { return baseCategory(name) == "other"; }
-bool isAtmCategory(std::string_view name) { return baseCategory(name) == "atm"; }
-bool isInterestCategory(std::string_view name) { return baseCategory(name) == "interest"; }
-bool isUntrackedCategory(std::string_view name) { return name == "untracked"; }
+bool isOtherCategory(std::string_view name) {
+  return baseCategory(name) == "other";
+}
+bool isAtmCategory(std::string_view name) {
+  return baseCategory(name) == "atm";
+}
+bool isInterestCategory(std::string_view name) {
+  return baseCategory(name) == "interest";
+}
+bool isUntrackedCategory(std::string_view name) {
+  return name == "untracked";
+}
 
 std::string customCategoryText(std::string_view name) {
   return name.starts_with(kOtherPrefix) ? std::string(name.substr(kOtherPrefix.size()))
@@ -70,9 +79,9 @@ std::vector<EntryPart> entryParts(const json::Value& entry) {
     }
     if (!parts.empty()) return parts;
   }
-  parts.push_back({std::string(json::stringMember(entry, "category")),
-                   json::numberMember(entry, "amount")
-                       .value_or(std::numeric_limits<double>::quiet_NaN())});
+  parts.push_back(
+      {std::string(json::stringMember(entry, "category")),
+       json::numberMember(entry, "amount").value_or(std::numeric_limits<double>::quiet_NaN())});
   return parts;
 }
 

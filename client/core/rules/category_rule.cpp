@@ -53,8 +53,8 @@ std::optional<CategoryRule> readCategoryRule(const json::Value& record) {
   rule.id = std::string(json::stringMember(record, "id"));
   rule.category = jsLowerCase(trimmedText(record, "category"));
   if (rule.id.empty() || rule.category.empty()) return std::nullopt;
-  rule.field = json::stringMember(record, "field") == "payee" ? RuleField::Payee
-                                                              : RuleField::Description;
+  rule.field =
+      json::stringMember(record, "field") == "payee" ? RuleField::Payee : RuleField::Description;
   rule.op = readMatchOperator(json::stringMember(record, "op"));
   rule.value = std::string(json::stringMember(record, "value"));
   rule.payee = trimmedText(record, "payee");

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <array>
-
 #include <re2/re2.h>
 
 namespace quorrel {
@@ -14,7 +13,7 @@ namespace {
 
 // Words every bank puts around the merchant's name.
 constexpr std::array<std::string_view, 13> kBankingWords = {
-    "pos",     "ach",        "debit",       "credit", "card",      "checkcard", "purchase",
+    "pos",     "ach",       "debit",      "credit",      "card", "checkcard", "purchase",
     "payment", "recurring", "authorized", "transaction", "visa", "mastercard"};
 
 // A processor's tag in front of the merchant, such as "sq *" or "tst* ".
@@ -24,7 +23,9 @@ const re2::RE2& processorPrefix() {
   return prefix;
 }
 
-bool isLetter(char c) { return c >= 'a' && c <= 'z'; }
+bool isLetter(char c) {
+  return c >= 'a' && c <= 'z';
+}
 
 } // namespace
 
@@ -35,9 +36,11 @@ std::string descriptionKey(std::string_view description) {
   std::string key;
   std::size_t at = 0;
   while (at < text.size()) {
-    while (at < text.size() && !isLetter(text[at])) ++at;
+    while (at < text.size() && !isLetter(text[at]))
+      ++at;
     const std::size_t start = at;
-    while (at < text.size() && isLetter(text[at])) ++at;
+    while (at < text.size() && isLetter(text[at]))
+      ++at;
     const std::string_view word = std::string_view(text).substr(start, at - start);
     if (word.size() < 2 ||
         std::find(kBankingWords.begin(), kBankingWords.end(), word) != kBankingWords.end())

@@ -3,9 +3,8 @@
 
 namespace quorrel {
 
-std::optional<ImportRuleResult> importRuleResult(std::string_view payee,
-                                                 std::string_view description,
-                                                 const RuleList& rules) {
+std::optional<ImportRuleResult>
+importRuleResult(std::string_view payee, std::string_view description, const RuleList& rules) {
   const MatchText payeeText{std::string(payee)};
   const MatchText descriptionText{std::string(description)};
   for (const PreparedRule& prepared : rules.rules()) {

@@ -19,8 +19,7 @@ struct ImportRuleResult {
 // description for a `description` rule. An empty value is matched like any other: `contains`
 // and `regex` match every row, `equals` only an empty text. Amounts, accounts, tags and hiding
 // play no part here. nullopt when no rule matches.
-std::optional<ImportRuleResult> importRuleResult(std::string_view payee,
-                                                 std::string_view description,
-                                                 const RuleList& rules);
+std::optional<ImportRuleResult>
+importRuleResult(std::string_view payee, std::string_view description, const RuleList& rules);
 
 } // namespace quorrel

@@ -66,7 +66,9 @@ json::Value makeEntry(std::string_view key, std::string_view type, std::string_v
 
 } // namespace
 
-std::string_view learnedType(double amount) { return amount < 0 ? "payment" : "income"; }
+std::string_view learnedType(double amount) {
+  return amount < 0 ? "payment" : "income";
+}
 
 LearnedCategories::LearnedCategories(const json::Value& learned) {
   for (const json::Value* entry : keptEntries(learned))

@@ -2,7 +2,6 @@
 #include "client/core/rules/locale_order.h"
 
 #include <string>
-
 #include <unicode/coll.h>
 #include <unicode/locid.h>
 

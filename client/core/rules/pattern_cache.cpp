@@ -3,10 +3,9 @@
 
 #include <cstdint>
 #include <mutex>
+#include <re2/re2.h>
 #include <string>
 #include <unordered_map>
-
-#include <re2/re2.h>
 
 namespace quorrel {
 namespace {

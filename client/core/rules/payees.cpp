@@ -8,9 +8,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_map>
-
 #include <re2/re2.h>
+#include <unordered_map>
 
 namespace quorrel {
 namespace {
@@ -26,8 +25,7 @@ std::string_view countedPayee(const json::Value& entry) {
 }
 
 // Visits every counted entry with its payee and that payee's key.
-template <typename Visit>
-void forEachPayee(const json::Value& transactions, Visit&& visit) {
+template <typename Visit> void forEachPayee(const json::Value& transactions, Visit&& visit) {
   if (!transactions.IsArray()) return;
   std::unordered_map<std::string, std::string> keys; // payees repeat; key each spelling once
   for (const json::Value& entry : transactions.GetArray()) {
@@ -39,8 +37,7 @@ void forEachPayee(const json::Value& transactions, Visit&& visit) {
   }
 }
 
-template <typename Item>
-bool byCountThenTotal(const Item& left, const Item& right) {
+template <typename Item> bool byCountThenTotal(const Item& left, const Item& right) {
   if (left.count != right.count) return left.count > right.count;
   return left.total > right.total;
 }

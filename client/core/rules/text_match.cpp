@@ -16,9 +16,12 @@ MatchOperator readMatchOperator(std::string_view name) {
 
 std::string_view matchOperatorName(MatchOperator op) {
   switch (op) {
-  case MatchOperator::Equals: return "equals";
-  case MatchOperator::Regex: return "regex";
-  case MatchOperator::Contains: break;
+  case MatchOperator::Equals:
+    return "equals";
+  case MatchOperator::Regex:
+    return "regex";
+  case MatchOperator::Contains:
+    break;
   }
   return "contains";
 }
@@ -41,8 +44,10 @@ bool TextMatcher::matches(const MatchText& text) const {
     return pattern_ != nullptr &&
            re2::RE2::PartialMatch(re2::StringPiece(text.text().data(), text.text().size()),
                                   *pattern_);
-  case MatchOperator::Equals: return text.lowered() == loweredValue_;
-  case MatchOperator::Contains: break;
+  case MatchOperator::Equals:
+    return text.lowered() == loweredValue_;
+  case MatchOperator::Contains:
+    break;
   }
   return text.lowered().find(loweredValue_) != std::string::npos;
 }

@@ -1,9 +1,8 @@
 // libcurl's process-wide start-up, done once.
 #include "client/core/service/curl_global.h"
 
-#include <stdexcept>
-
 #include <curl/curl.h>
+#include <stdexcept>
 
 namespace quorrel::service {
 

@@ -2,9 +2,8 @@
 #pragma once
 
 #include <array>
-#include <mutex>
-
 #include <curl/curl.h>
+#include <mutex>
 
 namespace quorrel::service {
 

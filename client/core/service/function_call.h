@@ -1,9 +1,9 @@
 // The function-call form of a few endpoints: POST {fn, params}, answer {result}.
 #pragma once
 
-#include <string_view>
-
 #include "client/core/json.h"
+
+#include <string_view>
 
 namespace quorrel::service {
 

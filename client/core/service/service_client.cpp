@@ -1,14 +1,13 @@
 // Requests to the hosted service over libcurl.
 #include "client/core/service/service_client.h"
 
-#include <stdexcept>
-
-#include <curl/curl.h>
-
 #include "client/core/js_text.h"
 #include "client/core/service/curl_global.h"
 #include "client/core/service/curl_session.h"
 #include "client/core/service/function_call.h"
+
+#include <curl/curl.h>
+#include <stdexcept>
 
 namespace quorrel::service {
 

@@ -1,16 +1,16 @@
 // The client every cloud feature calls the hosted service through.
 #pragma once
 
-#include <memory>
-#include <mutex>
-#include <string>
-#include <string_view>
-
 #include "client/core/json.h"
 #include "client/core/service/service_errors.h"
 #include "client/core/service/service_origin.h"
 #include "client/core/service/service_response.h"
 #include "client/core/service/service_settings.h"
+
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
 
 namespace quorrel::service {
 

@@ -1,13 +1,12 @@
 // Reading the service origin with libcurl's URL parser, and keeping every request on it.
 #include "client/core/service/service_origin.h"
 
-#include <memory>
-#include <optional>
-
-#include <curl/curl.h>
-
 #include "client/core/js_text.h"
 #include "client/core/service/service_errors.h"
+
+#include <curl/curl.h>
+#include <memory>
+#include <optional>
 
 namespace quorrel::service {
 

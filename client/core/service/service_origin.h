@@ -1,10 +1,10 @@
 // The service origin every request goes to, and the check that keeps requests on it.
 #pragma once
 
+#include "client/core/service/service_settings.h"
+
 #include <string>
 #include <string_view>
-
-#include "client/core/service/service_settings.h"
 
 namespace quorrel::service {
 

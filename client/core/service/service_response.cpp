@@ -1,11 +1,11 @@
 // Reading the parts of a service answer that every caller relies on.
 #include "client/core/service/service_response.h"
 
-#include <charconv>
-
 #include "client/core/js_text.h"
 #include "client/core/json_access.h"
 #include "client/core/service/service_errors.h"
+
+#include <charconv>
 
 namespace quorrel::service {
 

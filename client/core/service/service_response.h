@@ -1,14 +1,14 @@
 // What the service answered, and how a failure answer becomes a service error.
 #pragma once
 
+#include "client/core/json.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
-
-#include "client/core/json.h"
 
 namespace quorrel::service {
 

@@ -1,10 +1,10 @@
 // Function calls to the support endpoint, failing with the support error.
 #pragma once
 
-#include <string_view>
-
 #include "client/core/json.h"
 #include "client/core/service/service_client.h"
+
+#include <string_view>
 
 namespace quorrel::service {
 

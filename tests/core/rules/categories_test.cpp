@@ -76,7 +76,11 @@ TEST(CategoryNames, CategoryAndGroupKeyRoundTrips) {
   EXPECT_EQ(categoryGroupKey("rent", ""), "rent");
   EXPECT_EQ(splitCategoryGroupKey("rent\x1Fhousing"), (CategoryAndGroup{"rent", "housing"}));
   EXPECT_EQ(splitCategoryGroupKey("rent"), (CategoryAndGroup{"rent", ""}));
-  EXPECT_EQ(splitCategoryGroupKey("a\x1F" "b\x1F" "c"), (CategoryAndGroup{"a", "b\x1F" "c"}));
+  EXPECT_EQ(splitCategoryGroupKey("a\x1F"
+                                  "b\x1F"
+                                  "c"),
+            (CategoryAndGroup{"a", "b\x1F"
+                                   "c"}));
 }
 
 TEST(CategoryGroups, LooksUpGroupsInMapOrder) {

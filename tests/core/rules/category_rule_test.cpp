@@ -13,14 +13,15 @@ std::string cleaned(const char* rules) {
 }
 
 TEST(RuleCleaning, KeepsOnlyWhatARuleMayHoldInFieldOrder) {
-  EXPECT_EQ(cleaned(R"([{"extra":1,"scope":"import","enabled":false,"hideFromSpending":true,
+  EXPECT_EQ(
+      cleaned(R"([{"extra":1,"scope":"import","enabled":false,"hideFromSpending":true,
       "addTags":[" Coffee","coffee","",7],"accountId":" acc-1 ","amountMax":20,"amountMin":0,
       "renamePayee":" Blue Bottle ","setCategory":" Dining ","payee":" BB ","category":" Food ",
       "value":"blue","op":"regex","field":"payee","id":"r1"}])"),
-            R"([{"id":"r1","field":"payee","op":"regex","value":"blue","category":"food",)"
-            R"("payee":"BB","setCategory":"dining","renamePayee":"Blue Bottle","amountMin":0,)"
-            R"("amountMax":20,"accountId":"acc-1","addTags":["coffee","7"],"hideFromSpending":true,)"
-            R"("enabled":false,"scope":"import"}])");
+      R"([{"id":"r1","field":"payee","op":"regex","value":"blue","category":"food",)"
+      R"("payee":"BB","setCategory":"dining","renamePayee":"Blue Bottle","amountMin":0,)"
+      R"("amountMax":20,"accountId":"acc-1","addTags":["coffee","7"],"hideFromSpending":true,)"
+      R"("enabled":false,"scope":"import"}])");
 }
 
 TEST(RuleCleaning, FallsBackAndDropsWhatIsNotUsable) {

@@ -42,12 +42,9 @@ TEST(LearnedCategories, LooksUpByKeyAndType) {
 TEST(LearnedCategories, UpdateCountsUpAndPutsTheNewestFirst) {
   json::Document result;
   const std::vector<ImportedRow> rows{
-      {"SQ *BLUE BOTTLE", -4, "dining", false},
-      {"Blue Bottle", -6, "dining", false},
-      {"ATM 123 MAIN ST", -60, "groceries", true},
-      {"Corner Shop", -9, "other-snacks", false},
-      {"Cash point", -20, "atm", false},
-      {"Unsorted", -20, "", false},
+      {"SQ *BLUE BOTTLE", -4, "dining", false},    {"Blue Bottle", -6, "dining", false},
+      {"ATM 123 MAIN ST", -60, "groceries", true}, {"Corner Shop", -9, "other-snacks", false},
+      {"Cash point", -20, "atm", false},           {"Unsorted", -20, "", false},
       {"Acme Payroll", 1000, "salary", false},
   };
   const json::Value updated = updateLearnedCategories(json::parse(R"([
@@ -55,11 +52,12 @@ TEST(LearnedCategories, UpdateCountsUpAndPutsTheNewestFirst) {
     {"key":"tea","type":"payment","category":"dining","count":1,"updatedOn":"2026-02-03"},
     {"key":"","type":"payment","category":"x","count":1,"updatedOn":"2026-02-05"}])"),
                                                       rows, "2026-03-01", result.GetAllocator());
-  EXPECT_EQ(json::stringify(updated),
-            R"([{"key":"acme payroll","type":"income","category":"salary","count":3,)"
-            R"("updatedOn":"2026-03-01","note":"kept"},)"
-            R"({"key":"blue bottle","type":"payment","category":"dining","count":2,"updatedOn":"2026-03-01"},)"
-            R"({"key":"tea","type":"payment","category":"dining","count":1,"updatedOn":"2026-02-03"}])");
+  EXPECT_EQ(
+      json::stringify(updated),
+      R"([{"key":"acme payroll","type":"income","category":"salary","count":3,)"
+      R"("updatedOn":"2026-03-01","note":"kept"},)"
+      R"({"key":"blue bottle","type":"payment","category":"dining","count":2,"updatedOn":"2026-03-01"},)"
+      R"({"key":"tea","type":"payment","category":"dining","count":1,"updatedOn":"2026-02-03"}])");
 }
 
 TEST(LearnedCategories, KeepsAtMost2000) {
@@ -73,8 +71,9 @@ TEST(LearnedCategories, KeepsAtMost2000) {
   const json::Value updated =
       updateLearnedCategories(json::parse(list), rows, "2026-03-01", result.GetAllocator());
   ASSERT_EQ(updated.Size(), 2000u);
-  EXPECT_EQ(json::stringify(updated[0]),
-            R"({"key":"fresh","type":"payment","category":"dining","count":1,"updatedOn":"2026-03-01"})");
+  EXPECT_EQ(
+      json::stringify(updated[0]),
+      R"({"key":"fresh","type":"payment","category":"dining","count":1,"updatedOn":"2026-03-01"})");
   EXPECT_EQ(cleanLearnedCategories(json::parse(list), result.GetAllocator()).Size(), 2000u);
 }
 
@@ -86,7 +85,8 @@ TEST(LearnedCategories, CleaningKeepsTheFirstOfEachTypeAndKey) {
     {"key":"a","type":"income","category":"z","count":1,"updatedOn":"2026-01-02"},
     {"key":"b","type":"transfer","category":"z"},
     {"key":"c","type":"payment","category":""},
-    "junk"])"), result.GetAllocator())),
+    "junk"])"),
+                                                   result.GetAllocator())),
             R"([{"key":"a","type":"payment","category":"x","count":1,"updatedOn":"2026-01-01"},)"
             R"({"key":"a","type":"income","category":"z","count":1,"updatedOn":"2026-01-02"}])");
 }

@@ -15,7 +15,8 @@ std::string effects(const char* entry, const char* rules) {
   if (!result) return "none";
   std::string out = "category=" + result->category + " payee=" + result->payee +
                     (result->hidden ? " hidden" : "") + " tags=";
-  for (const std::string& tag : result->tags) out += tag + ",";
+  for (const std::string& tag : result->tags)
+    out += tag + ",";
   return out;
 }
 

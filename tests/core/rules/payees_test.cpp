@@ -51,8 +51,8 @@ TEST(Payees, GroupsSpellingsWithTotalsInHomeCurrency) {
   std::string out;
   const LocaleOrder order("en-US");
   for (const PayeeGroup& group : payeeGroups(json::parse(kEntries), homeAmount, order)) {
-    out += group.key + "(" + std::to_string(group.count) + "," +
-           json::numberToString(group.total) + "):";
+    out += group.key + "(" + std::to_string(group.count) + "," + json::numberToString(group.total) +
+           "):";
     for (const PayeeVariant& variant : group.variants)
       out += "[" + variant.payee + "]" + std::to_string(variant.count) + "," +
              json::numberToString(variant.total) + ";";

@@ -80,7 +80,8 @@ TEST(RuleBackfill, AFullTagListIsNoChange) {
   for (int index = 0; index < 20; ++index)
     tags += (index ? ",\"t" : "\"t") + std::to_string(index) + "\"";
   const std::string entry = R"([{"id":"t1","type":"payment","amount":4,"category":"dining",)"
-                            R"("payee":"Blue Bottle","tags":[)" + tags + "]}]";
+                            R"("payee":"Blue Bottle","tags":[)" +
+                            tags + "]}]";
   EXPECT_TRUE(ruleBackfillChanges(json::parse(entry), RuleList(json::parse(kRules))).empty());
 }
 

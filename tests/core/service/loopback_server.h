@@ -2,12 +2,11 @@
 #pragma once
 
 #include <chrono>
+#include <httplib.h>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <thread>
-
-#include <httplib.h>
 
 namespace quorrel::service::testing {
 

@@ -1,18 +1,17 @@
 // Tests of the service client against a stand-in service on a loopback port.
-#include <atomic>
-#include <condition_variable>
-#include <mutex>
-#include <thread>
-#include <vector>
-
-#include <gtest/gtest.h>
-
 #include "client/core/json_access.h"
 #include "client/core/service/service_client.h"
 #include "client/core/service/service_query.h"
 #include "client/core/service/support_call.h"
 #include "tests/core/service/loopback_server.h"
 #include "tests/core/service/self_signed_certificate.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <gtest/gtest.h>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 namespace quorrel::service {
 namespace {

@@ -1,12 +1,11 @@
 // Tests of the service origin, the paths allowed on it, query parameters and the settings.
-#include <cstdlib>
-
-#include <gtest/gtest.h>
-
 #include "client/core/service/service_errors.h"
 #include "client/core/service/service_origin.h"
 #include "client/core/service/service_query.h"
 #include "client/core/service/service_settings.h"
+
+#include <cstdlib>
+#include <gtest/gtest.h>
 
 namespace quorrel::service {
 namespace {

@@ -22,12 +22,13 @@ TEST(RuleApplication, ManualRulesSetCategoryPayeeHiddenAndTags) {
     return validateTransaction(draft, settings, accounts, rules, allocator);
   };
 
-  EXPECT_EQ(cleanRecord(withRules, R"({"type":"payment","method":"card","date":"2026-03-01",
+  EXPECT_EQ(
+      cleanRecord(withRules, R"({"type":"payment","method":"card","date":"2026-03-01",
         "amount":4.5,"payee":"SQ *BLUE BOTTLE","note":"expense it","category":"other",
         "tags":"Work, mine"})"),
-            R"({"type":"payment","method":"card","date":"2026-03-01","amount":4.5,"currency":"USD",)"
-            R"("category":"dining","payee":"Blue Bottle","note":"expense it","hidden":true,)"
-            R"("tags":["work","mine","coffee","claim"]})");
+      R"({"type":"payment","method":"card","date":"2026-03-01","amount":4.5,"currency":"USD",)"
+      R"("category":"dining","payee":"Blue Bottle","note":"expense it","hidden":true,)"
+      R"("tags":["work","mine","coffee","claim"]})");
 
   // No rule matches: the entry is as typed.
   EXPECT_EQ(cleanRecord(withRules, R"({"type":"income","method":"card","date":"2026-03-01",

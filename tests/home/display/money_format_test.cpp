@@ -71,7 +71,7 @@ TEST(MoneyFormatTest, CompactAndBareNumbers) {
   EXPECT_EQ(format.compactNumber(-2500), "-2.50k");
   EXPECT_EQ(format.compactNumber(999999), "1.00M"); // not 1000k
   EXPECT_EQ(format.compactNumber(-999999), "-1.00M");
-  EXPECT_EQ(format.compactNumber(9995), "10.0k");   // three digits after the carry
+  EXPECT_EQ(format.compactNumber(9995), "10.0k"); // three digits after the carry
   EXPECT_EQ(format.compactNumber(99950), "100k");
   EXPECT_EQ(format.compactNumber(-0.2), "0");
   EXPECT_EQ(format.compactNumber(1234567890), "1235M");
@@ -93,8 +93,8 @@ TEST(MoneyFormatTest, HeroFiguresNameTheirTier) {
       {1234, "$1.2k", HeroTier::Kilo},
       {12345, "$12k", HeroTier::Kilo},
       {999499, "$999k", HeroTier::Kilo},
-      {999.6, "$1.0k", HeroTier::Kilo},     // rounding reaches the next unit
-      {9960, "$10k", HeroTier::Kilo},       // and the next digit
+      {999.6, "$1.0k", HeroTier::Kilo}, // rounding reaches the next unit
+      {9960, "$10k", HeroTier::Kilo},   // and the next digit
       {999999, "$1.0M", HeroTier::Mega},
       {99960000, "$100M", HeroTier::Mega},
       {1234567, "$1.2M", HeroTier::Mega},
