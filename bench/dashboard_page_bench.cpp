@@ -6,7 +6,7 @@
 #include "client/core/operations/shared_household.h"
 #include "client/core/storage/device_storage.h"
 #include "client/home/dashboard/dashboard_page.h"
-#include "client/home/display/display_state.h"
+#include "client/core/preferences/display_state.h"
 #include "client/web/product_assets.h"
 #include "client/web/template_renderer.h"
 #include "household_generator.h"

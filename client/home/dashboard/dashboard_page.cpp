@@ -9,7 +9,7 @@
 #include "client/home/dashboard/figures/figure_window.h"
 #include "client/home/dashboard/spending_recap.h"
 #include "client/home/display/currency_conversion.h"
-#include "client/home/display/display_state.h"
+#include "client/core/preferences/display_state.h"
 #include "client/web/app_client.h"
 #include "client/web/template_renderer.h"
 #include "client/web/url_encoding.h"

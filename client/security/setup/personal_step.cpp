@@ -6,7 +6,7 @@
 #include "client/core/operations/mutations.h"
 #include "client/core/operations/shared_household.h"
 #include "client/core/storage/household_contents.h"
-#include "client/home/display/display_state.h"
+#include "client/core/preferences/display_state.h"
 #include "client/security/setup/setup_messages.h"
 #include "client/security/setup/setup_services.h"
 #include "client/security/setup/wizard_finish.h"

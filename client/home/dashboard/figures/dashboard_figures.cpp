@@ -9,7 +9,7 @@
 #include "client/home/dashboard/figures/key_figure_tiles.h"
 #include "client/home/dashboard/figures/ledger_scan.h"
 #include "client/home/display/currency_conversion.h"
-#include "client/home/display/display_state.h"
+#include "client/core/preferences/display_state.h"
 
 namespace quorrel::dashboard {
 

@@ -11,8 +11,8 @@
 #include "client/home/dashboard/figures/recent_activity.h"
 #include "client/home/dashboard/figures/spending_figures.h"
 #include "client/home/dashboard/figures/upcoming_bills.h"
-#include "client/home/display/amount_masking.h"
-#include "client/home/display/display_currency_mode.h"
+#include "client/core/preferences/amount_masking.h"
+#include "client/core/preferences/display_currency_mode.h"
 
 #include <array>
 #include <optional>

@@ -3,7 +3,7 @@
 
 #include "client/home/dashboard/figures/figure_window.h"
 #include "client/home/dashboard/figures/key_figure.h"
-#include "client/home/display/display_currency_mode.h"
+#include "client/core/preferences/display_currency_mode.h"
 
 #include <array>
 #include <string_view>

@@ -2,9 +2,9 @@
 #pragma once
 
 #include "client/core/storage/local_storage.h"
-#include "client/home/display/amount_masking.h"
-#include "client/home/display/device_class.h"
-#include "client/home/display/display_currency_mode.h"
+#include "client/core/preferences/amount_masking.h"
+#include "client/core/preferences/device_class.h"
+#include "client/core/preferences/display_currency_mode.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,5 +1,5 @@
 // The mask over trade notes.
-#include "client/home/display/amount_masking.h"
+#include "client/core/preferences/amount_masking.h"
 
 namespace quorrel::display {
 namespace {

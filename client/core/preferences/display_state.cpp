@@ -1,5 +1,5 @@
 // The display state over local storage, and its listeners.
-#include "client/home/display/display_state.h"
+#include "client/core/preferences/display_state.h"
 
 #include "client/core/dates.h"
 #include "client/core/storage/storage_error.h"

@@ -1,5 +1,5 @@
 // The width breakpoints of the device classes.
-#include "client/home/display/device_class.h"
+#include "client/core/preferences/device_class.h"
 
 namespace quorrel::display {
 
