@@ -4,7 +4,7 @@ DATA_DIR ?=
 # Where `make install` puts the PAM service that device authentication asks.
 PAM_DIR ?= /etc/pam.d
 
-.PHONY: deps build run test bench sanitize screenshot install format clean
+.PHONY: deps build run test bench sanitize screenshot install format format-check run-sanitize clean
 
 deps:
 	@bash scripts/install-deps
@@ -24,10 +24,18 @@ bench: deps
 	@cmake --build --preset release -j $(JOBS) --target quorrel_bench
 	./build/release/bench/quorrel_bench
 
+# System libraries' own lifetime allocations are not reported as leaks (tools/sanitize/lsan.supp).
+SANITIZE_ENV = LSAN_OPTIONS=suppressions=$(CURDIR)/tools/sanitize/lsan.supp:print_suppressions=0
 sanitize: deps
 	@cmake --preset sanitize >/dev/null
 	@cmake --build --preset sanitize -j $(JOBS)
-	@ctest --preset sanitize -j $(JOBS)
+	@$(SANITIZE_ENV) ctest --preset sanitize -j $(JOBS)
+
+# The window from the sanitizer build, on the same suppressions.
+run-sanitize: deps
+	@cmake --preset sanitize >/dev/null
+	@cmake --build --preset sanitize -j $(JOBS) --target quorrel
+	$(SANITIZE_ENV) ./build/sanitize/quorrel $(if $(DATA_DIR),--data-dir $(DATA_DIR))
 
 # `make screenshot PAGE=/ OUT=shot.png [SIZE=1200x820] [DARK=1] [DATA_DIR=...]`: the window on a
 # display of its own, saved as a PNG.
@@ -44,6 +52,10 @@ install:
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
+
+# Fails, naming the files, when `make format` would change anything.
+format-check:
+	@git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run -Werror
 
 clean:
 	rm -rf build

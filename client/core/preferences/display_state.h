@@ -1,10 +1,10 @@
 // The device's display state: stored display preferences and what the pages share while running.
 #pragma once
 
-#include "client/core/storage/local_storage.h"
 #include "client/core/preferences/amount_masking.h"
 #include "client/core/preferences/device_class.h"
 #include "client/core/preferences/display_currency_mode.h"
+#include "client/core/storage/local_storage.h"
 
 #include <cstdint>
 #include <functional>
