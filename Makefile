@@ -19,10 +19,12 @@ run: build
 test: build
 	@ctest --preset debug -j $(JOBS)
 
+# The benchmark suites, then whole-process timings of the command line beside node's.
 bench: deps
 	@cmake --preset release >/dev/null
-	@cmake --build --preset release -j $(JOBS) --target quorrel_bench
+	@cmake --build --preset release -j $(JOBS) --target quorrel_bench quorrel quorrel_generate_household
 	./build/release/bench/quorrel_bench
+	bench/whole_process.sh
 
 # System libraries' own lifetime allocations are not reported as leaks (tools/sanitize/lsan.supp).
 SANITIZE_ENV = LSAN_OPTIONS=suppressions=$(CURDIR)/tools/sanitize/lsan.supp:print_suppressions=0
