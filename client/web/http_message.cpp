@@ -73,7 +73,9 @@ Response redirectResponse(int status, std::string location) {
   // "/\\host") keeps only its path.
   if (location.size() > 1 && location[0] == '/' && (location[1] == '/' || location[1] == '\\')) {
     const std::size_t path = location.find_first_not_of("/\\");
-    location = path == std::string::npos ? "/" : "/" + location.substr(path);
+    std::string kept = "/";
+    if (path != std::string::npos) kept.append(location, path);
+    location = std::move(kept);
   }
   // WebKitGTK does not follow a redirect that a custom URI scheme answers with, and shows its
   // body instead; the body therefore sends the web view on itself. Programs (htmx, fetch, the

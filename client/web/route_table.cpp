@@ -58,7 +58,7 @@ RouteMatch matchRoute(std::string_view path, std::string_view query) {
     std::string trimmed(start == std::string_view::npos ? "/" : path.substr(start - 1));
     while (trimmed.size() > 1 && trimmed.back() == '/')
       trimmed.pop_back();
-    if (!query.empty()) trimmed += "?" + std::string(query);
+    if (!query.empty()) trimmed.append("?").append(query);
     return redirect(308, std::move(trimmed));
   }
   if (routes::isEntryRoute(path)) return redirect(307, "/");

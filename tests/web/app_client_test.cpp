@@ -43,6 +43,16 @@ TEST_F(RoutingTest, RedirectsAnswerWithTheirStatusAndTarget) {
   }
 }
 
+TEST(Redirects, ALocationABrowserWouldReadAsAnotherHostKeepsOnlyItsPath) {
+  const std::pair<std::string, std::string> cases[] = {{"//evil.com/x", "/evil.com/x"},
+                                                       {"/\\evil.com", "/evil.com"},
+                                                       {"/\\/\\", "/"},
+                                                       {"/accounts", "/accounts"},
+                                                       {"/", "/"}};
+  for (const auto& [given, kept] : cases)
+    EXPECT_EQ(redirectResponse(307, given).header("Location").value_or(""), kept) << given;
+}
+
 TEST_F(RoutingTest, UnknownPathsAnswerTheNotFoundPageInsideTheChrome) {
   for (std::string_view target : {"/nowhere", "/welcome/a/b", "/calendar/2026", "/api"}) {
     const Response response = get(target);
