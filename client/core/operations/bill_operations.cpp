@@ -1,7 +1,7 @@
 // The `bills` resource: bills made, replaced and archived, and the state of one occurrence.
 #include "client/core/ids.h"
 #include "client/core/json_access.h"
-#include "client/core/operations/operation_records.h"
+#include "client/core/operations/operation_support.h"
 #include "client/core/operations/resources.h"
 #include "client/core/validators/validators.h"
 

@@ -3,7 +3,7 @@
 #include "client/core/ids.h"
 #include "client/core/json_access.h"
 #include "client/core/operations/entry_batches.h"
-#include "client/core/operations/operation_records.h"
+#include "client/core/operations/operation_support.h"
 #include "client/core/operations/resources.h"
 #include "client/core/validators/validators.h"
 

@@ -6,7 +6,7 @@
 #include "client/core/operations/accounts/account_links.h"
 #include "client/core/operations/accounts/household_members.h"
 #include "client/core/operations/accounts/operation_steps.h"
-#include "client/core/operations/accounts/operation_support.h"
+#include "client/core/operations/operation_support.h"
 
 #include <string>
 #include <vector>
