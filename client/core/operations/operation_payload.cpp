@@ -2,6 +2,7 @@
 #include "client/core/operations/operation_payload.h"
 
 #include "client/core/draft_values.h"
+#include "client/core/js_text.h"
 #include "client/core/json_access.h"
 
 #include <limits>
@@ -38,7 +39,9 @@ double numberArgument(const json::Value& payload, std::string_view key) {
 }
 
 std::string textArgument(const json::Value& payload, std::string_view key) {
-  return draftText(payload, key);
+  const json::Value* value = json::member(payload, key);
+  if (value == nullptr || value->IsNull()) return {};
+  return jsTrim(value->IsString() ? json::asStringView(*value) : json::jsString(*value));
 }
 
 void setResult(OperationContext& context, std::string_view key, const json::Value& value) {

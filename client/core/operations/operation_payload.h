@@ -22,7 +22,7 @@ std::string requireIdMember(const json::Value& payload, std::string_view key,
 
 // A number argument, or text holding one ("1,234.5"); NaN when missing, null, blank or not numeric.
 double numberArgument(const json::Value& payload, std::string_view key);
-// A text argument, trimmed; empty when missing or null.
+// A text argument, trimmed (String() of anything else); empty when missing or null.
 std::string textArgument(const json::Value& payload, std::string_view key);
 
 // A result member, copied into the result document.
