@@ -10,9 +10,14 @@
 namespace quorrel::operations {
 namespace {
 
+// The holding a dividend bill expects must be there, active or not.
 json::Value validate(OperationContext& context) {
-  return validateBill(context.payload, settingsOf(context.document),
-                      listOf(context.document, "accounts"), context.allocator());
+  json::Value clean = validateBill(context.payload, settingsOf(context.document),
+                                   listOf(context.document, "accounts"), context.allocator());
+  const std::string_view holdingId = json::stringMember(clean, "holdingId");
+  if (!holdingId.empty() && !findById(listOf(context.document, "holdings"), holdingId))
+    throw ValidationError("That holding does not exist.", "holdingId");
+  return clean;
 }
 
 json::Value& storedBill(OperationContext& context, std::string_view id) {
@@ -75,7 +80,10 @@ void setOccurrence(OperationContext& context) {
       break;
     }
   }
-  // An occurrence without any state is not stored.
+  // An occurrence without any state is not stored, so clearing one needs no bill; storing one does.
+  if ((isPaid || isSkipped || hasAmount) &&
+      !findById(listOf(context.document, "bills"), json::asStringView(*billId)))
+    throw ValidationError("That bill does not exist.", "billId");
   if (!isPaid && !isSkipped && !hasAmount) {
     if (found) {
       markRecord(context, "billPayments", *found);
