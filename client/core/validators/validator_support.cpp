@@ -53,6 +53,11 @@ void Accounts::requireExisting(std::string_view id, std::string_view field) cons
   if (!id.empty() && known() && find(id) == nullptr) fail(kNoSuchAccount, field);
 }
 
+std::string lengthMessage(std::string_view what, std::size_t limit) {
+  return "Keep " + std::string(what) + " to " + withThousandsSeparators(limit) +
+         " characters or fewer.";
+}
+
 void requireFormValue(const json::Value& draft, std::string_view key, std::string_view message,
                       std::string_view field) {
   if (!draftHoldsFormValue(draft, key)) fail(message, field.empty() ? key : field);
@@ -63,10 +68,7 @@ std::string freeText(const json::Value& draft, std::string_view key, std::string
   if (field.empty()) field = key;
   requireFormValue(draft, key, "Enter the " + std::string(label) + " as text.", field);
   std::string text = draftText(draft, key);
-  if (utf16Length(text) > limit)
-    fail("Keep the " + std::string(label) + " to " + withThousandsSeparators(limit) +
-             " characters or fewer.",
-         field);
+  if (utf16Length(text) > limit) fail(lengthMessage("the " + std::string(label), limit), field);
   return text;
 }
 

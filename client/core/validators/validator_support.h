@@ -58,6 +58,9 @@ private:
 void requireFormValue(const json::Value& draft, std::string_view key, std::string_view message,
                       std::string_view field = {});
 
+// "Keep {what} to {limit} characters or fewer." ("the payee", 2000 gives "… to 2,000 …").
+std::string lengthMessage(std::string_view what, std::size_t limit);
+
 // A free text the person typed, trimmed. A list, object or boolean is refused with "Enter the
 // {label} as text.", a text of more than `limit` UTF-16 code units with "Keep the {label} to
 // {limit} characters or fewer.", both on `field` (the key when empty).

@@ -190,6 +190,33 @@ TEST_F(DraftChecksTest, FreeTextsAreKeptWithinTheirLength) {
   }
 }
 
+TEST_F(DraftChecksTest, NamesTypedIntoSettingsAndPayeeMergesAreKeptWithinTheirLength) {
+  const struct {
+    std::string_view resource;
+    std::string before, after; // around the name's JSON text
+    std::string_view field;
+    std::string_view message;
+  } cases[] = {
+      {"settings", R"({"categories":["pets",)", "]}", "categories",
+       "Keep each category name to 200 characters or fewer."},
+      {"settings", R"({"incomeCategories":[)", "]}", "incomeCategories",
+       "Keep each category name to 200 characters or fewer."},
+      {"settings", R"({"categoryGroups":{)", ":[]}}", "categoryGroups",
+       "Keep each group name to 200 characters or fewer."},
+      {"settings", R"({"categoryGroups":{"pets":[)", "]}}", "categoryGroups",
+       "Keep each category name to 200 characters or fewer."},
+      {"settings", R"({"nickname":)", "}", "nickname",
+       "Keep the nickname to 200 characters or fewer."},
+      {"payees", R"({"op":"merge","from":["A"],"to":)", "}", "to",
+       "Keep the payee to 200 characters or fewer."},
+  };
+  for (const auto& row : cases) {
+    expectRefused(row.resource, row.before + repeated(201, "é") + row.after, row.message,
+                  row.field);
+    EXPECT_NO_THROW(run(row.resource, row.before + repeated(200, "é") + row.after)) << row.field;
+  }
+}
+
 TEST_F(DraftChecksTest, TheAutomaticCashAccountCannotBeDeleted) {
   run("transactions", withMember(kPayment, "accountId", R"("sys-cash-USD")"));
   expectRefused("accounts", R"({"op":"delete","id":"sys-cash-USD"})",
