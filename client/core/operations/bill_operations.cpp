@@ -10,12 +10,15 @@
 namespace quorrel::operations {
 namespace {
 
-// The holding a dividend bill expects must be there, active or not.
-json::Value validate(OperationContext& context) {
+// The holding a dividend bill expects must be there, active or not. The one the stored bill
+// already names passes: it goes when its account is deleted, and the bill form does not show it,
+// so refusing it would leave the bill impossible to save.
+json::Value validate(OperationContext& context, std::string_view storedHoldingId = {}) {
   json::Value clean = validateBill(context.payload, settingsOf(context.document),
                                    listOf(context.document, "accounts"), context.allocator());
   const std::string_view holdingId = json::stringMember(clean, "holdingId");
-  if (!holdingId.empty() && !findById(listOf(context.document, "holdings"), holdingId))
+  if (!holdingId.empty() && holdingId != storedHoldingId &&
+      !findById(listOf(context.document, "holdings"), holdingId))
     throw ValidationError("That holding does not exist.", "holdingId");
   return clean;
 }
@@ -37,7 +40,9 @@ void create(OperationContext& context) {
 // `updatedAt` is carried over, so a save that changes nothing keeps its stamp.
 void update(OperationContext& context) {
   const std::string id = requireRecordId(context.payload, "bill");
-  json::Value clean = validate(context);
+  const json::Value* before = findById(listOf(context.document, "bills"), id);
+  json::Value clean =
+      validate(context, before ? json::stringMember(*before, "holdingId") : std::string_view());
   json::Value& stored = storedBill(context, id);
   json::Value replacement = recordWithId(id, clean, context.allocator());
   if (const json::Value* updatedAt = json::member(stored, "updatedAt"))

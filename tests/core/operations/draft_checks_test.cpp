@@ -140,7 +140,12 @@ TEST_F(DraftChecksTest, WhatMayLegitimatelyBeMissingOrArchivedStillPasses) {
   run("transactions", withMember(kPayment, "note", R"("cash, no account")"));
   run("transactions", withMember(kPayment, "accountId", R"("old")"));
   run("accounts", withMember(kTransfer, "toAccountId", R"("old")"));
-  run("bills", withMember(kBill, "holdingId", R"("h1")"));
+  const json::Document bill = run("bills", withMember(kBill, "holdingId", R"("h1")"));
+  run("accounts", R"({"op":"delete","id":"brk"})");
+  const std::string billId(json::stringMember(bill["bill"], "id"));
+  EXPECT_NO_THROW(run("bills", R"({"op":"update","id":")" + billId +
+                                   R"(","name":"Power","dueDay":3,"amount":41,"holdingId":"h1"})"))
+      << "the holding went with its account; the bill still saves";
   EXPECT_EQ(text(run("bills", R"({"op":"setOccurrence","billId":"gone",
       "occurrenceDate":"2026-12-01","paid":false})")),
             R"({"ok":true,"billPayment":null})")
