@@ -2,7 +2,7 @@
 #include "client/core/operations/transaction_edits.h"
 
 #include "client/core/json_access.h"
-#include "client/core/operations/operation_records.h"
+#include "client/core/operations/operation_support.h"
 
 #include <optional>
 #include <string>

@@ -3,7 +3,7 @@
 
 #include <string>
 
-namespace quorrel::operations::accounts {
+namespace quorrel::operations {
 
 // Math.round: halves go up (-2.5 gives -2).
 double jsRound(double number);
@@ -13,4 +13,4 @@ double roundTo4Decimals(double number);
 // away from zero; NaN, infinities and sizes from 10^21 on as String(number).
 std::string jsToFixed(double number, int digits);
 
-} // namespace quorrel::operations::accounts
+} // namespace quorrel::operations

@@ -1,20 +1,21 @@
-// Payload reading, record look-up and marked list edits for the account operations.
-#include "client/core/operations/accounts/operation_support.h"
+// Record look-up and marked list edits on the working document.
+#include "client/core/operations/record_lists.h"
 
 #include "client/core/cash_accounts.h"
-#include "client/core/document.h"
-#include "client/core/draft_values.h"
 #include "client/core/json_access.h"
 
 #include <algorithm>
-#include <limits>
-#include <stdexcept>
+#include <vector>
 
-namespace quorrel::operations::accounts {
+namespace quorrel::operations {
 namespace {
 
-bool dateBefore(const json::Value& left, const json::Value& right) {
-  return json::stringMember(left, "date") < json::stringMember(right, "date");
+std::vector<std::string_view> attachmentRefs(const json::Value& entry) {
+  std::vector<std::string_view> refs;
+  if (const json::Value* list = json::arrayMember(entry, "attachments"))
+    for (const json::Value& ref : list->GetArray())
+      if (ref.IsString()) refs.push_back(json::asStringView(ref));
+  return refs;
 }
 
 } // namespace
@@ -44,6 +45,11 @@ json::Value& writableSettings(OperationContext& context) {
   return *json::objectMember(context.document, "settings");
 }
 
+const json::Value& categoryRulesOf(const json::Value& document) {
+  const json::Value* rules = json::arrayMember(settingsOf(document), "categoryRules");
+  return rules ? *rules : json::emptyArray();
+}
+
 bool isActiveRecord(const json::Value& record) {
   return isActiveAccount(record);
 }
@@ -57,29 +63,6 @@ json::Value* findById(json::Value& list, std::string_view id) {
 
 const json::Value* findById(const json::Value& list, std::string_view id) {
   return findById(const_cast<json::Value&>(list), id);
-}
-
-std::string requireRecordId(const json::Value& payload, std::string_view what) {
-  const json::Value* id = json::member(payload, "id");
-  if (!id || !id->IsString()) failMissingRecord("Missing " + std::string(what) + " id.");
-  return std::string(json::asStringView(*id));
-}
-
-void failMissingRecord(std::string_view message) {
-  throw std::runtime_error(std::string(message));
-}
-
-double numberArgument(const json::Value& payload, std::string_view key) {
-  if (!draftGiven(payload, key)) return std::numeric_limits<double>::quiet_NaN();
-  const json::Value* value = json::member(payload, key);
-  if (value->IsString() && draftText(payload, key).empty())
-    return std::numeric_limits<double>::quiet_NaN();
-  if (!value->IsNumber() && !value->IsString()) return std::numeric_limits<double>::quiet_NaN();
-  return draftNumber(value);
-}
-
-std::string textArgument(const json::Value& payload, std::string_view key) {
-  return draftText(payload, key);
 }
 
 json::Value recordWithId(std::string_view id, json::Value& clean, json::Allocator& allocator) {
@@ -114,14 +97,6 @@ std::size_t removeRecords(OperationContext& context, std::string_view list,
   return count;
 }
 
-void dropAttachments(OperationContext& context, const json::Value& entry) {
-  const json::Value* attachments = json::arrayMember(entry, "attachments");
-  if (!attachments) return;
-  for (const json::Value& reference : attachments->GetArray())
-    if (reference.IsString())
-      context.droppedAttachments.emplace_back(json::asStringView(reference));
-}
-
 void markRecord(OperationContext& context, std::string_view list, const json::Value& record) {
   context.touched.record(list, record);
 }
@@ -142,51 +117,17 @@ void insertInOrder(OperationContext& context, std::string_view list, json::Value
   }
 }
 
-json::Value& setDatedPoint(json::Value& points, std::string_view date, std::string_view key,
-                           double value, json::Allocator& allocator) {
-  if (!points.IsArray()) points.SetArray();
-  for (json::Value& point : points.GetArray()) {
-    if (json::stringMember(point, "date") != date) continue;
-    json::setMember(point, key, value, allocator);
-    return point;
-  }
-  json::Value point(rapidjson::kObjectType);
-  json::setMember(point, "date", date, allocator);
-  json::setMember(point, key, value, allocator);
-  points.PushBack(point, allocator);
-  sortByDate(points);
-  for (json::Value& stored : points.GetArray())
-    if (json::stringMember(stored, "date") == date) return stored;
-  return points[points.Size() - 1];
+void dropAttachments(OperationContext& context, const json::Value& entry) {
+  for (std::string_view ref : attachmentRefs(entry))
+    context.droppedAttachments.emplace_back(ref);
 }
 
-bool removeDatedPoint(json::Value& points, std::string_view date) {
-  if (!points.IsArray()) return false;
-  for (auto point = points.Begin(); point != points.End(); ++point) {
-    if (json::stringMember(*point, "date") != date) continue;
-    points.Erase(point);
-    return true;
-  }
-  return false;
+void collectDroppedAttachments(OperationContext& context, const json::Value& before,
+                               const json::Value& kept) {
+  const std::vector<std::string_view> keptRefs = attachmentRefs(kept);
+  for (std::string_view ref : attachmentRefs(before))
+    if (std::find(keptRefs.begin(), keptRefs.end(), ref) == keptRefs.end())
+      context.droppedAttachments.emplace_back(ref);
 }
 
-void sortByDate(json::Value& points) {
-  if (points.IsArray()) std::stable_sort(points.Begin(), points.End(), dateBefore);
-}
-
-void setResult(OperationContext& context, std::string_view key, const json::Value& value) {
-  if (!context.result.IsObject()) context.result.SetObject();
-  json::setMember(context.result, key, json::deepCopy(value, context.resultAllocator()),
-                  context.resultAllocator());
-}
-
-void setResultNumber(OperationContext& context, std::string_view key, double value) {
-  if (!context.result.IsObject()) context.result.SetObject();
-  json::setMember(context.result, key, value, context.resultAllocator());
-}
-
-bool recordsCreator(std::string_view userKey) {
-  return !userKey.empty() && userKey != LOCAL_USER_KEY;
-}
-
-} // namespace quorrel::operations::accounts
+} // namespace quorrel::operations

@@ -1,10 +1,10 @@
 // Rounding and fixed-point text as JavaScript gives them.
-#include "client/core/operations/accounts/number_text.h"
+#include "client/core/operations/number_text.h"
 
 #include <gtest/gtest.h>
 #include <limits>
 
-namespace quorrel::operations::accounts {
+namespace quorrel::operations {
 namespace {
 
 TEST(NumberText, RoundsAndFixesAsJavaScriptDoes) {
@@ -30,4 +30,4 @@ TEST(NumberText, RoundsAndFixesAsJavaScriptDoes) {
 }
 
 } // namespace
-} // namespace quorrel::operations::accounts
+} // namespace quorrel::operations

@@ -1,12 +1,12 @@
 // Rounding and fixed-point text with JavaScript's results.
-#include "client/core/operations/accounts/number_text.h"
+#include "client/core/operations/number_text.h"
 
 #include "client/core/js_text.h"
 
 #include <cmath>
 #include <cstdio>
 
-namespace quorrel::operations::accounts {
+namespace quorrel::operations {
 
 double jsRound(double number) {
   if (!std::isfinite(number)) return number;
@@ -50,4 +50,4 @@ std::string jsToFixed(double number, int digits) {
   return negative ? "-" + kept : kept;
 }
 
-} // namespace quorrel::operations::accounts
+} // namespace quorrel::operations
