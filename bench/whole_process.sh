@@ -32,9 +32,10 @@ median_ms() {
 "$generate" skeleton "$count" >"$work/skeleton.json"
 echo "household: $count transactions, $(($(stat -c %s "$work/household.json") / 1048576)) MB of JSON"
 
+# Every run reads its input itself: a redirection would be used up by the first run.
 node_parse_write=$(median_ms node -e \
-  'const fs=require("fs");process.stdout.write(JSON.stringify(JSON.parse(fs.readFileSync(0,"utf8"))))' \
-  <"$work/household.json")
+  'const fs=require("fs");process.stdout.write(JSON.stringify(JSON.parse(fs.readFileSync(process.argv[1],"utf8"))))' \
+  "$work/household.json")
 migrate() { "$quorrel" doc migrate <"$work/household.json"; }
 quorrel_migrate=$(median_ms migrate)
 

@@ -25,7 +25,11 @@ int migrateDocument(std::string_view text, std::ostream& errors) {
     return 1;
   }
   migrate(document, document.GetAllocator());
-  if (!writeStandardOutput(json::stringify(document))) {
+  // The written document is about as long as the one read: one allocation instead of doublings.
+  std::string written;
+  written.reserve(text.size() + text.size() / 8 + 256);
+  json::appendStringified(written, document);
+  if (!writeStandardOutput(written)) {
     errors << "quorrel doc migrate: could not write to standard output\n";
     return 1;
   }
