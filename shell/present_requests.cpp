@@ -43,7 +43,8 @@ void PresentRequests::setWindow(GtkWindow* window) {
 
 void PresentRequests::stop() {
   if (source_ != 0) g_source_remove(std::exchange(source_, 0));
-  if (instance_ != nullptr) instance_->stopListening();
+  // Once stopped, the instance is not touched again: it may go before this object does.
+  if (instance_ != nullptr) std::exchange(instance_, nullptr)->stopListening();
 }
 
 gboolean PresentRequests::onRequest(gint, GIOCondition, gpointer data) {

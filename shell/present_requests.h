@@ -10,7 +10,7 @@ namespace quorrel::shell {
 class PresentRequests {
 public:
   // Watches `instance`'s socket on the main loop; with no instance (an unguarded directory)
-  // there is nothing to watch.
+  // there is nothing to watch. `instance` must outlive this object, or its stop().
   explicit PresentRequests(WindowInstance* instance);
   // Stops (see stop).
   ~PresentRequests();
@@ -20,6 +20,7 @@ public:
   // The window to bring forward: the main window, or the error window shown instead.
   void setWindow(GtkWindow* window);
   // Stops watching and listening, as the window goes: later starts then wait for the lock.
+  // After this the instance may go before this object does.
   void stop();
 
 private:

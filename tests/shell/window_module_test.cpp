@@ -21,6 +21,9 @@ bool namesWindowLibrary(const std::string& library) {
 }
 
 TEST(WindowModule, OnlyTheModuleNamesTheWindowsLibraries) {
+#ifdef QUORREL_WINDOW_LIBRARIES_AT_START
+  GTEST_SKIP() << "the sanitizer build loads the window's libraries at start (see shell/)";
+#endif
   const std::vector<std::string> executable = neededLibraries(QUORREL_EXECUTABLE);
   ASSERT_FALSE(executable.empty());
   EXPECT_NE(std::find(executable.begin(), executable.end(), "libc.so.6"), executable.end());
