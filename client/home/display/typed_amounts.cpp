@@ -2,7 +2,9 @@
 #include "client/home/display/typed_amounts.h"
 
 #include "client/home/display/icu_locale.h"
+#include "client/home/display/money_format.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -120,6 +122,12 @@ TypedNumber readTypedNumber(std::string_view typed, std::string_view localeTag) 
   const std::string_view fraction = rest.substr(mark + 1);
   if ((!whole.empty() && !allDigits(whole)) || !allDigits(fraction)) return unreadable;
   return numberFrom(negative, whole, fraction);
+}
+
+std::string typedAmountText(double amount, std::string_view currency, std::string_view localeTag) {
+  std::string text = inputAmountText(amount, currency);
+  if (decimalMarkOf(localeTag) == ',') std::replace(text.begin(), text.end(), '.', ',');
+  return text;
 }
 
 } // namespace quorrel::display

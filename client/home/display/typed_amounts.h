@@ -1,7 +1,7 @@
 // Reading an amount or a rate as a person types it, in the household's number format.
 #pragma once
 
-#include <optional>
+#include <string>
 #include <string_view>
 
 namespace quorrel::display {
@@ -31,5 +31,9 @@ TypedNumber readTypedNumber(std::string_view text, std::string_view localeTag);
 
 // The locale's decimal mark: ',' or '.'.
 char decimalMarkOf(std::string_view localeTag);
+
+// The text an amount field starts with: the currency's decimals and the locale's decimal mark,
+// no grouping and no symbol ("1234,50" in de-DE), which readTypedNumber reads back.
+std::string typedAmountText(double amount, std::string_view currency, std::string_view localeTag);
 
 } // namespace quorrel::display

@@ -63,5 +63,14 @@ TEST(TypedAmounts, TheDecimalMarkComesFromTheLocale) {
     EXPECT_EQ(decimalMarkOf(tag), '.') << tag;
 }
 
+TEST(TypedAmounts, AFieldsStartingTextReadsBackAsTheSameAmount) {
+  EXPECT_EQ(typedAmountText(1234.5, "EUR", "de-DE"), "1234,50");
+  EXPECT_EQ(typedAmountText(1234.5, "USD", "en-US"), "1234.50");
+  // Three decimals with a decimal comma must not read back as thousands.
+  EXPECT_EQ(typedAmountText(1.5, "KWD", "de-DE"), "1,500");
+  EXPECT_DOUBLE_EQ(readTypedNumber(typedAmountText(1.5, "KWD", "de-DE"), "de-DE").value, 1.5);
+  EXPECT_DOUBLE_EQ(readTypedNumber(typedAmountText(1.5, "KWD", "en-US"), "en-US").value, 1.5);
+}
+
 } // namespace
 } // namespace quorrel::display
