@@ -203,52 +203,82 @@ document.addEventListener("click", (event) => {
   }
 });
 
-// One save at a time: a second submit while the first is in flight is dropped.
+// Raises the events of an HX-Trigger header ({"quorrel:toast": {...}, …}) on the document.
+function announce(header) {
+  if (!header) return;
+  let events;
+  try {
+    events = JSON.parse(header);
+  } catch {
+    return;
+  }
+  for (const [name, detail] of Object.entries(events))
+    document.dispatchEvent(new CustomEvent(name, { detail }));
+}
+
+// Every submit of an entry form is posted here and the answer replaces the panel. One save at a
+// time: a second submit while the first is in flight is dropped.
+let detailsWereOpen = null;
 document.addEventListener(
   "submit",
-  (event) => {
+  async (event) => {
     const form = event.target;
     if (!(form instanceof HTMLFormElement) || !form.matches(".entry-form")) return;
-    const intent = event.submitter?.value ?? "save";
-    if (form.dataset.busy) {
-      event.preventDefault();
-      event.stopImmediatePropagation();
-      return;
-    }
+    event.preventDefault();
+    event.stopImmediatePropagation();
+    if (form.dataset.busy) return;
+    const submitter = event.submitter;
+    const intent = submitter?.value ?? "save";
     const tagEntry = form.querySelector("[data-tag-entry]");
     if (tagEntry?.value.trim()) commitTags(tagEntry);
-    if (!BUSY_INTENTS.has(intent)) return;
+    const body = new URLSearchParams(new FormData(form));
+    body.set("intent", intent);
     form.dataset.busy = intent;
-    const button =
-      intent === "save" ? form.querySelector("[data-save]") : event.submitter;
-    button?.classList.add("is-busy");
-    requestAnimationFrame(() => {
-      if (button) button.disabled = true;
-    });
+    const button = BUSY_INTENTS.has(intent)
+      ? intent === "save" ? form.querySelector("[data-save]") : submitter
+      : null;
+    if (button) {
+      button.classList.add("is-busy");
+      button.disabled = true;
+    }
+    clearTimeout(liveTimer);
+    let answer;
+    try {
+      answer = await fetch("/add", {
+        method: "POST",
+        headers: { "Content-Type": "application/x-www-form-urlencoded", "HX-Request": "true" },
+        body,
+      });
+    } catch {
+      document.dispatchEvent(new CustomEvent("quorrel:toast", { detail: {
+        tone: "error",
+        message: "Couldn't save — check your connection and try again. Your changes are still here." } }));
+    }
+    delete form.dataset.busy;
+    if (button) {
+      button.classList.remove("is-busy");
+      button.disabled = false;
+    }
+    if (!answer) return;
+    const html = await answer.text();
+    const panel = form.closest(".entry-panel");
+    if (!panel?.isConnected) return;
+    const details = panel.querySelector(".entry-details");
+    detailsWereOpen = details ? details.open : null;
+    const focusedId = document.activeElement?.id;
+    const template = document.createElement("template");
+    template.innerHTML = html;
+    const fresh = template.content.firstElementChild;
+    if (fresh) {
+      panel.replaceWith(fresh);
+      afterSwap(fresh, focusedId);
+    }
+    announce(answer.headers.get("HX-Trigger"));
   },
   true,
 );
 
-document.addEventListener("htmx:afterRequest", (event) => {
-  const form = event.target;
-  if (!(form instanceof HTMLFormElement) || !form.matches(".entry-form")) return;
-  delete form.dataset.busy;
-  for (const button of form.querySelectorAll(".is-busy")) {
-    button.classList.remove("is-busy");
-    button.disabled = false;
-  }
-});
-
-// What the person opened stays open when the panel is redrawn.
-let detailsWereOpen = null;
-document.addEventListener("htmx:beforeSwap", (event) => {
-  const details = event.target.querySelector?.(".entry-details");
-  detailsWereOpen = details ? details.open : null;
-});
-
-document.addEventListener("htmx:afterSwap", (event) => {
-  const panel = document.getElementById("entry-panel");
-  if (!panel || !(event.target === panel || event.target.contains?.(panel) || !event.target.isConnected)) return;
+function afterSwap(panel, focusedId) {
   const details = panel.querySelector(".entry-details");
   if (details && detailsWereOpen) details.open = true;
   const dialog = panel.querySelector("#category-dialog[data-open]");
@@ -257,8 +287,13 @@ document.addEventListener("htmx:afterSwap", (event) => {
     dialog.querySelector("[data-category-name]")?.focus();
     return;
   }
-  if (panel.dataset.focus) focusPanel(panel);
-});
+  if (panel.dataset.focus) {
+    focusPanel(panel);
+    return;
+  }
+  const again = focusedId && document.getElementById(focusedId);
+  if (again) again.focus();
+}
 
 // A finished save: the sheet moves on to its next panel, or closes and the page is redrawn so
 // every list shows the change.
@@ -271,7 +306,20 @@ document.addEventListener("quorrel:entry-done", (event) => {
     return;
   }
   closeSheet();
-  const page = document.getElementById("page");
-  if (page && globalThis.htmx)
-    globalThis.htmx.ajax("GET", location.pathname + location.search, { target: "#page", select: "#page", swap: "outerHTML" });
+  redrawPage();
 });
+
+// The page drawn again from the client, so its lists and figures show the change.
+async function redrawPage() {
+  const page = document.getElementById("page");
+  if (!page) return;
+  let answer;
+  try {
+    answer = await fetch(location.pathname + location.search);
+  } catch {
+    return;
+  }
+  if (!answer.ok) return;
+  const fresh = new DOMParser().parseFromString(await answer.text(), "text/html").getElementById("page");
+  if (fresh && page.isConnected) page.replaceWith(document.importNode(fresh, true));
+}
