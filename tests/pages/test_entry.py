@@ -52,19 +52,22 @@ def sheet_closed(driver):
 
 
 def toast(driver, text):
-    try:
-        wait(driver, lambda d: any(t.text == text for t in d.find_elements(By.CSS_SELECTOR, "#toasts .toast")))
-    except Exception:
-        print("DEBUG", driver.current_url, driver.execute_script("const f = document.querySelector('#built-sheet form'); return f ? [...new FormData(f)].map(p => p.join('=')).join('&') : 'none'"), driver.execute_script("return document.getElementById('built-sheet')?.innerHTML.slice(0, 600)"), stored(driver)["transactions"])
-        raise
+    wait(driver, lambda d: any(t.text == text for t in d.find_elements(By.CSS_SELECTOR, "#toasts .toast")))
 
 
 def field(driver, element_id):
     return wait(driver, lambda d: d.find_element(By.ID, element_id))
 
 
+def settled(driver):
+    """Waits until the form's redraws have come back."""
+    wait(driver, lambda d: d.execute_script(
+        "return (document.documentElement.dataset.entryPending || '0') === '0'"))
+
+
 def choose(driver, element_id, text):
     Select(field(driver, element_id)).select_by_visible_text(text)
+    settled(driver)
 
 
 def open_new_sheet(driver):
@@ -81,6 +84,7 @@ def choose_account(driver, name):
     for option in select.options:
         if option.text.startswith(name + " ·"):
             select.select_by_visible_text(option.text)
+            settled(driver)
             return
     raise AssertionError(f"no account {name}")
 
@@ -143,11 +147,13 @@ def test_a_split_that_does_not_add_up_sends_nothing(household):
     field(household, "txn-amount").send_keys("100")
     choose(household, "txn-category", "Groceries")
     household.find_element(By.CSS_SELECTOR, ".switch-field").click()
+    settled(household)
     wait(household, lambda d: len(d.find_elements(By.NAME, "partAmount")) == 2)
     parts = household.find_elements(By.NAME, "partAmount")
     parts[0].clear()
     parts[0].send_keys("60")
     Select(household.find_elements(By.NAME, "partCategory")[1]).select_by_visible_text("Dining")
+    settled(household)
     wait(household, lambda d: len(d.find_elements(By.NAME, "partAmount")) == 2
          and d.find_elements(By.NAME, "partCategory")[1].get_attribute("value") == "dining")
     part = household.find_elements(By.NAME, "partAmount")[1]
@@ -171,6 +177,7 @@ def test_a_split_that_does_not_add_up_sends_nothing(household):
 def test_transfers_within_and_across_currencies(household):
     open_new_sheet(household)
     household.find_element(By.XPATH, "//fieldset[@aria-label='What are you logging?']//span[text()='Transfer']").click()
+    settled(household)
     wait(household, lambda d: d.find_element(By.ID, "entry-title").text == "Log transfer")
     choose(household, "transfer-fromAccountId", "Checking")
     choose(household, "transfer-toAccountId", "USD - Cash")
@@ -182,6 +189,7 @@ def test_transfers_within_and_across_currencies(household):
 
     open_new_sheet(household)
     household.find_element(By.XPATH, "//fieldset[@aria-label='What are you logging?']//span[text()='Transfer']").click()
+    settled(household)
     wait(household, lambda d: d.find_element(By.ID, "entry-title").text == "Log transfer")
     choose(household, "transfer-fromAccountId", "Checking")
     choose(household, "transfer-toAccountId", "EUR - Cash")

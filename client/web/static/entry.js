@@ -121,12 +121,12 @@ document.addEventListener("change", (event) => {
   const form = formOf(target);
   if (!form) return;
   if (target.matches("[data-category-group]")) {
-    const dialog = target.closest("dialog");
+    const dialog = target.closest("#category-dialog");
     dialog.querySelector("[data-new-group]").hidden = target.value !== "__new__";
     syncCreate(dialog);
     return;
   }
-  if (target.closest("dialog")) return;
+  if (target.closest("#category-dialog")) return;
   if (target instanceof HTMLSelectElement && target.value === "__new__") {
     openCategoryDialog(target);
     return;
@@ -144,8 +144,8 @@ document.addEventListener("input", (event) => {
   const target = event.target;
   const form = formOf(target);
   if (!form) return;
-  if (target.closest("dialog")) {
-    syncCreate(target.closest("dialog"));
+  if (target.closest("#category-dialog")) {
+    syncCreate(target.closest("#category-dialog"));
     return;
   }
   if (target.matches("[data-live-input]") || form.hasAttribute("data-failed")) scheduleLive(form);
@@ -219,6 +219,13 @@ function announce(header) {
 // Every submit of an entry form is posted here and the answer replaces the panel. One save at a
 // time: a second submit while the first is in flight is dropped.
 let detailsWereOpen = null;
+let latestSubmit = 0;
+// How many posts are on their way, on the root element, for whoever waits for the form to settle.
+let inFlight = 0;
+function pending(change) {
+  inFlight += change;
+  document.documentElement.dataset.entryPending = String(inFlight);
+}
 document.addEventListener(
   "submit",
   async (event) => {
@@ -229,11 +236,13 @@ document.addEventListener(
     if (form.dataset.busy) return;
     const submitter = event.submitter;
     const intent = submitter?.value ?? "save";
+    // Redraws may overlap; only the latest one's answer is shown.
+    const sequence = ++latestSubmit;
     const tagEntry = form.querySelector("[data-tag-entry]");
     if (tagEntry?.value.trim()) commitTags(tagEntry);
     const body = new URLSearchParams(new FormData(form));
     body.set("intent", intent);
-    form.dataset.busy = intent;
+    if (BUSY_INTENTS.has(intent)) form.dataset.busy = intent;
     const button = BUSY_INTENTS.has(intent)
       ? intent === "save" ? form.querySelector("[data-save]") : submitter
       : null;
@@ -242,6 +251,7 @@ document.addEventListener(
       button.disabled = true;
     }
     clearTimeout(liveTimer);
+    pending(1);
     let answer;
     try {
       answer = await fetch("/add", {
@@ -259,8 +269,10 @@ document.addEventListener(
       button.classList.remove("is-busy");
       button.disabled = false;
     }
+    const html = answer ? await answer.text() : "";
+    pending(-1);
     if (!answer) return;
-    const html = await answer.text();
+    if (sequence !== latestSubmit && !BUSY_INTENTS.has(intent)) return;
     const panel = form.closest(".entry-panel");
     if (!panel?.isConnected) return;
     const details = panel.querySelector(".entry-details");

@@ -32,7 +32,8 @@ function builtSheet() {
 
 // Focus lands on the panel's first field (or its marked one).
 export function focusPanel(root) {
-  const marked = root.querySelector("[data-focus]")?.dataset.focus;
+  const holder = root.matches?.("[data-focus]") ? root : root.querySelector("[data-focus]");
+  const marked = holder?.dataset.focus;
   const target =
     (marked && document.getElementById(marked)) ||
     root.querySelector("[autofocus]") ||
