@@ -2,6 +2,7 @@
 #include "client/cli/product_client.h"
 
 #include "client/home/dashboard/dashboard_page.h"
+#include "client/money/entry/entry_page.h"
 #include "client/security/setup/setup_pages.h"
 
 namespace quorrel::cli {
@@ -11,6 +12,7 @@ std::unique_ptr<web::AppClient> makeProductClient(const std::filesystem::path& d
                                                   web::ClientIdentity identity) {
   auto client = std::make_unique<web::AppClient>(dataDirectory, assets, std::move(identity));
   dashboard::registerDashboard(*client);
+  entry::registerEntryPages(*client);
   setup::addSetupPages(*client);
   return client;
 }

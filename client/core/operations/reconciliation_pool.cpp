@@ -112,7 +112,7 @@ void reitemize(OperationContext& context) {
   if (!entry) refuse("That itemized entry no longer exists.");
   checkOnPoolAccount(clean, pool);
   const double before = effectOn(context.document, *entry, pool);
-  updateStoredTransaction(context, *entry, clean);
+  updateStoredTransaction(context, *entry, clean, context.payload);
   const double after = effectOn(context.document, *entry, pool);
   setResult(context, "transaction", *entry);
   setResult(context, "pool", shiftPool(context, pool, -(after - before)));

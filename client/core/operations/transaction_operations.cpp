@@ -46,7 +46,7 @@ void update(OperationContext& context) {
   const std::string id = requireRecordId(context.payload, "transaction");
   json::Value clean = validate(context, context.payload, false);
   json::Value& stored = storedTransaction(context, id);
-  updateStoredTransaction(context, stored, clean);
+  updateStoredTransaction(context, stored, clean, context.payload);
   setResult(context, "transaction", stored);
 }
 
