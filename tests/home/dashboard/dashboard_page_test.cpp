@@ -110,7 +110,9 @@ TEST_F(DashboardPageTest, APopulatedHouseholdShowsItsAmountsActivityAndBills) {
   EXPECT_TRUE(has(html, R"(<span class="recent-amount income">+$100.00</span>)"));
   EXPECT_TRUE(has(html, R"(<span class="recent-amount">−$40.25</span>)"));
   EXPECT_TRUE(has(html, R"(<a class="recent-all" href="/find">)"));
-  EXPECT_TRUE(has(html, R"(class="recent-row" data-sheet="transaction" data-sheet-query="sheet=1&amp;mode=details&amp;id=)"));
+  EXPECT_TRUE(has(
+      html,
+      R"(class="recent-row" data-sheet="transaction" data-sheet-query="sheet=1&amp;mode=details&amp;id=)"));
   EXPECT_FALSE(has(html, "No transactions yet"));
   EXPECT_TRUE(has(html, R"(<span class="upcoming-when">Due Dec 18</span>)"));
   EXPECT_TRUE(has(html, R"(<span class="total-out">$45.00 going out</span>)"));
