@@ -7,6 +7,7 @@
 #include "client/cli/household_command.h"
 #include "client/cli/op_command.h"
 #include "client/cli/page_commands.h"
+#include "client/cli/reports/report_command.h"
 
 #include <CLI/CLI.hpp>
 #include <iostream>
@@ -39,6 +40,7 @@ int runCommandLine(int argc, char** argv) {
   addOpCommand(app, dataDirectory);
   addHouseholdCommand(app, dataDirectory);
   addPageCommands(app, dataDirectory);
+  addReportCommand(app, dataDirectory);
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {
