@@ -1,6 +1,8 @@
 // Percent-decoding of paths, and of query strings and form bodies as URLSearchParams reads them.
 #include "client/web/url_encoding.h"
 
+#include <cctype>
+
 namespace quorrel::web {
 
 namespace {
@@ -20,6 +22,23 @@ std::string decodeFormText(std::string_view text) {
 }
 
 } // namespace
+
+std::string percentEncode(std::string_view text) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(text.size());
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (std::isalnum(byte) || c == '-' || c == '_' || c == '.' || c == '~') {
+      out.push_back(c);
+    } else {
+      out.push_back('%');
+      out.push_back(kHex[byte >> 4]);
+      out.push_back(kHex[byte & 15]);
+    }
+  }
+  return out;
+}
 
 std::string percentDecode(std::string_view text) {
   std::string decoded;

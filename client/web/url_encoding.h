@@ -11,6 +11,10 @@ namespace quorrel::web {
 // %XX sequences replaced by their bytes; a malformed one is kept as it is. "+" stays "+".
 std::string percentDecode(std::string_view text);
 
+// `text` as a query value: unreserved characters (letters, digits, - _ . ~) as they are, every
+// other byte as %XX.
+std::string percentEncode(std::string_view text);
+
 // "a=1&b=x+y": the pairs in order, "+" read as a space, then percent-decoded. A pair without
 // "=" has an empty value; empty pairs are skipped.
 Parameters parseQuery(std::string_view query);

@@ -1,29 +1,9 @@
 // Reading and writing the sheet's state.
 #include "client/money/entry/sheet_state.h"
 
-#include <array>
-#include <cctype>
-#include <cstdio>
+#include "client/web/url_encoding.h"
 
 namespace quorrel::entry {
-namespace {
-
-std::string encoded(std::string_view text) {
-  std::string out;
-  for (const char c : text) {
-    const unsigned char byte = static_cast<unsigned char>(c);
-    if (std::isalnum(byte) || c == '-' || c == '_' || c == '.' || c == '~') {
-      out.push_back(c);
-    } else {
-      std::array<char, 4> escape{};
-      std::snprintf(escape.data(), escape.size(), "%%%02X", byte);
-      out.append(escape.data());
-    }
-  }
-  return out;
-}
-
-} // namespace
 
 std::string_view sheetModeName(SheetMode mode) {
   switch (mode) {
@@ -73,7 +53,8 @@ std::string sheetQuery(const SheetState& state) {
   std::string query = state.sheet ? "sheet=1&mode=" : "mode=";
   query += sheetModeName(state.mode);
   auto add = [&](std::string_view name, std::string_view value) {
-    if (!value.empty()) query.append("&").append(name).append("=").append(encoded(value));
+    if (!value.empty())
+      query.append("&").append(name).append("=").append(web::percentEncode(value));
   };
   if (state.transfer) add("form", "transfer");
   add("id", state.id);

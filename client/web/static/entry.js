@@ -1,6 +1,7 @@
 // The entry forms' behaviour in the page: choices that change the form redraw it from the
 // client, amounts update the split and rate lines as they are typed, tags become chips, a save in
 // flight cannot be sent twice, and a finished save closes the sheet and redraws the page.
+import { announce } from "./mutations.js";
 import { closeSheet, focusPanel, loadSheet } from "./sheets.js";
 
 const BUSY_INTENTS = new Set(["save", "delete", "confirm", "reject", "done", "newCategory"]);
@@ -203,18 +204,6 @@ document.addEventListener("click", (event) => {
   }
 });
 
-// Raises the events of an HX-Trigger header ({"quorrel:toast": {...}, …}) on the document.
-function announce(header) {
-  if (!header) return;
-  let events;
-  try {
-    events = JSON.parse(header);
-  } catch {
-    return;
-  }
-  for (const [name, detail] of Object.entries(events))
-    document.dispatchEvent(new CustomEvent(name, { detail }));
-}
 
 // Every submit of an entry form is posted here and the answer replaces the panel. One save at a
 // time: a second submit while the first is in flight is dropped.

@@ -3,7 +3,7 @@
 const FAILED = "Something went wrong.";
 
 // Raises the events of an HX-Trigger header ({"quorrel:toast": {...}}) on the document.
-function announce(header) {
+export function announce(header) {
   if (!header) return;
   let events;
   try {
