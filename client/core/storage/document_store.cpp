@@ -63,6 +63,15 @@ void DocumentStore::refuseWriteFromChange() const {
                            "write would wait for its own turn.");
 }
 
+void DocumentStore::readAtOpen() {
+  auto lock = connection_.lock();
+  retryOnceIfBusy([&] {
+    SqliteTransaction transaction(connection_.sql(), TransactionKind::Read);
+    refreshIfStale();
+    transaction.commit();
+  });
+}
+
 std::shared_ptr<const json::Document> DocumentStore::loadShared() {
   {
     auto lock = connection_.lock();
@@ -72,6 +81,13 @@ std::shared_ptr<const json::Document> DocumentStore::loadShared() {
       transaction.commit();
     });
     if (cache_.migrated) return cache_.migrated;
+    if (connection_.readOnly()) {
+      // Nothing stored and nothing may be: the empty document, shown as a load would store it.
+      auto empty = std::make_shared<json::Document>(DEFAULT_DB());
+      migrate(*empty, empty->GetAllocator());
+      cache_.migrated = std::move(empty);
+      return cache_.migrated;
+    }
   }
   writeDefaultIfAbsent();
   auto lock = connection_.lock();
@@ -96,6 +112,7 @@ DocumentStore::DocumentStore(StorageConnection& connection) : connection_(connec
 
 void DocumentStore::write(const Prepare& prepare) {
   refuseWriteFromChange();
+  connection_.requireWritable();
   WriteQueue::Turn turn = connection_.takeTurn();
   auto lock = connection_.lock();
   const bool nested = connection_.sql().inTransaction();

@@ -66,6 +66,10 @@ public:
   // The rows the last successful write changed.
   WriteSummary lastWrite() const;
 
+  // Reads the stored document into memory as the household is opened, before anything may
+  // write: a row that does not read back fails here (StorageError, isDamaged()).
+  void readAtOpen();
+
 private:
   using Change = std::function<void(json::Document&, TouchedRecords&)>;
 

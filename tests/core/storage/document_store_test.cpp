@@ -496,7 +496,7 @@ TEST_F(DocumentStoreTest, AWriteUndoneWithTheTransactionAroundItIsForgotten) {
   EXPECT_EQ(storedText(), json::stringify(household(1)));
 }
 
-TEST_F(DocumentStoreTest, DamagedRowsFailToLoadRatherThanLoadingAsSomethingElse) {
+TEST_F(DocumentStoreTest, DamagedRowsFailToOpenRatherThanLoadingAsSomethingElse) {
   for (const char* damage :
        {R"(UPDATE document_records SET value = '{"id":"t0"},{"id":"smuggled"}' WHERE position = 0)",
         R"(UPDATE document_members SET value = '1,"smuggled":2' WHERE name = 'version')",
@@ -508,8 +508,24 @@ TEST_F(DocumentStoreTest, DamagedRowsFailToLoadRatherThanLoadingAsSomethingElse)
       storage.documents().saveDB(household(2));
     }
     runSql(damage);
-    DeviceStorage storage(dataDirectory());
-    EXPECT_THROW(storage.documents().loadDB(), StorageError);
+    try {
+      DeviceStorage storage(dataDirectory());
+      ADD_FAILURE() << "a damaged row was opened";
+    } catch (const StorageError& error) {
+      EXPECT_TRUE(error.isDamaged()) << error.what();
+    }
+  }
+}
+
+TEST_F(DocumentStoreTest, RowsDamagedByAnotherProgramFailTheNextLoad) {
+  DeviceStorage storage(dataDirectory());
+  storage.documents().saveDB(household(2));
+  runSql(R"(UPDATE document_records SET value = '{"id":' WHERE position = 0)");
+  try {
+    storage.documents().loadDB();
+    ADD_FAILURE() << "a damaged row was loaded";
+  } catch (const StorageError& error) {
+    EXPECT_TRUE(error.isDamaged()) << error.what();
   }
 }
 
