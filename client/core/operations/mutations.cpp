@@ -2,6 +2,7 @@
 #include "client/core/operations/mutations.h"
 
 #include "client/core/operations/person_settings.h"
+#include "client/core/storage/storage_error.h"
 #include "client/core/validation_error.h"
 
 namespace quorrel::operations {
@@ -14,6 +15,11 @@ MutationOutcome Mutations::postMutation(std::string_view path, const json::Value
     outcome.result = dispatcher_.dispatch(resource, payload);
   } catch (const ValidationError& error) {
     outcome.error = {error.what(), error.field()};
+    return outcome;
+  } catch (const storage::StorageError& error) {
+    // A household that is read-only here, or damaged, is something the person can act on.
+    const bool explained = error.isReadOnly() || error.isDamaged();
+    outcome.error = {explained ? error.what() : "Something went wrong.", {}};
     return outcome;
   } catch (...) {
     outcome.error = {"Something went wrong.", {}};

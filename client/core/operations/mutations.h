@@ -15,8 +15,10 @@ namespace quorrel::operations {
 
 // A failure of a mutation as the page shows it.
 struct MutationError {
-  std::string message; // the ValidationError's own, else "Something went wrong."
-  std::string field;   // the draft field at fault, when the validator named one
+  // The ValidationError's own; for a household that is read-only here or damaged, the line that
+  // says so; else "Something went wrong."
+  std::string message;
+  std::string field; // the draft field at fault, when the validator named one
 };
 
 struct MutationOutcome {
