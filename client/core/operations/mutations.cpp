@@ -28,7 +28,8 @@ MutationOutcome Mutations::postMutation(std::string_view path, const json::Value
   outcome.ok = true;
   // The operation is stored; what follows must not turn it into a failure.
   try {
-    household_.fill(toFinanceData(store_.loadShared(), currentUserKey()));
+    // A live hold: the household does not keep the next change from being made in place.
+    household_.fill(toFinanceData(store_.loadLive(), currentUserKey()));
   } catch (...) {
     // The next successful operation or load refills the household.
   }

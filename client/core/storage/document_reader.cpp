@@ -26,11 +26,31 @@ json::Value readRow(SqliteConnection& connection, std::string_view text, json::A
 } // namespace
 
 void describeRecords(std::string_view list, const json::Value& records, StoredMember& member) {
-  std::unordered_set<std::string> seen;
+  // Identities are told apart by their hashes; two that only share a hash would both count as
+  // repeats, which costs a closer comparison when the list is next matched, nothing more.
+  std::unordered_set<std::uint64_t> seen;
+  seen.reserve(records.Size());
+  std::string scratch;
   for (json::SizeType index = 0; index < records.Size(); ++index) {
     StoredRecord& record = member.records[index];
-    record.identity = recordIdentity(list, records[index]).value_or(std::string());
-    record.identified = !record.identity.empty() && seen.insert(record.identity).second;
+    if (const auto simple = simpleRecordIdentity(list, records[index]))
+      record.identity = std::string(*simple);
+    else
+      record.identity = recordIdentity(list, records[index]).value_or(std::string());
+    record.identityHash = fingerprintOf(record.identity);
+    record.identified = !record.identity.empty() && seen.insert(record.identityHash).second;
+  }
+}
+
+void bindRecordObjects(StoredLayout& layout, const rapidjson::Value& document) {
+  for (StoredMember& member : layout.members) {
+    if (!member.isRecordList) continue;
+    const json::Value* records = json::arrayMember(document, member.name);
+    const bool matches = records && records->Size() == member.records.size();
+    for (std::size_t index = 0; index < member.records.size(); ++index)
+      member.records[index].object =
+          matches ? recordObject((*records)[static_cast<json::SizeType>(index)]) : nullptr;
+    member.mirrorRecords();
   }
 }
 
@@ -61,7 +81,7 @@ std::optional<StoredDocument> readStoredDocument(SqliteConnection& connection) {
       records->bind(1, member.name);
       while (records->step()) {
         const std::string_view text = records->text(1);
-        member.records.push_back({{}, false, records->integer(0), fingerprintOf(text)});
+        member.records.push_back({{}, false, records->integer(0), fingerprintOf(text), 0, nullptr});
         value.PushBack(readRow(connection, text, allocator, member.name), allocator);
       }
       describeRecords(member.name, value, member);
