@@ -99,7 +99,10 @@ void syncPath(const std::filesystem::path& path, int flags) {
 // that no crash leaves an empty or half-made household file behind, and two programs starting
 // at once end up with the same one.
 void createHouseholdFile(const std::filesystem::path& file, std::chrono::milliseconds busyTimeout) {
-  std::string pattern = (file.parent_path() / ("." + file.filename().string() + ".new-XXXXXX"));
+  std::string name = ".";
+  name += file.filename().string();
+  name += ".new-XXXXXX";
+  std::string pattern = (file.parent_path() / name).string();
   {
     FileDescriptor descriptor(mkstemp(pattern.data()));
     if (descriptor.get() < 0) failOn(file.parent_path(), "make a household file in");

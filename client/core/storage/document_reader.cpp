@@ -6,8 +6,6 @@
 #include "client/core/storage/record_identity.h"
 #include "client/core/storage/storage_refusals.h"
 
-#include <unordered_set>
-
 namespace quorrel::storage {
 namespace {
 
@@ -26,11 +24,8 @@ json::Value readRow(SqliteConnection& connection, std::string_view text, json::A
 } // namespace
 
 void describeRecords(std::string_view list, const json::Value& records, StoredMember& member) {
-  // Identities are told apart by their hashes; two that only share a hash would both count as
-  // repeats, which costs a closer comparison when the list is next matched, nothing more.
-  std::unordered_set<std::uint64_t> seen;
-  seen.reserve(records.Size());
-  std::string scratch;
+  // A repeated identity may count as identified too: rows are matched to the first row of each
+  // identity, so a later row of the same identity is never taken for it.
   for (json::SizeType index = 0; index < records.Size(); ++index) {
     StoredRecord& record = member.records[index];
     if (const auto simple = simpleRecordIdentity(list, records[index]))
@@ -38,7 +33,7 @@ void describeRecords(std::string_view list, const json::Value& records, StoredMe
     else
       record.identity = recordIdentity(list, records[index]).value_or(std::string());
     record.identityHash = fingerprintOf(record.identity);
-    record.identified = !record.identity.empty() && seen.insert(record.identityHash).second;
+    record.identified = !record.identity.empty();
   }
 }
 

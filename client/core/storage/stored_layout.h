@@ -17,8 +17,10 @@ inline std::uint64_t fingerprintOf(std::string_view text) {
 }
 
 struct StoredRecord {
-  std::string identity;    // empty when the record has no usable identity
-  bool identified = false; // the first record of its list with this identity
+  std::string identity; // empty when the record has no usable identity
+  // The record has an identity to be matched by. When several rows share one, the first of them
+  // is the one matched by it.
+  bool identified = false;
   std::int64_t position = 0;
   std::uint64_t fingerprint = 0;
   std::uint64_t identityHash = 0; // fingerprintOf(identity), to look for marked records quickly

@@ -263,10 +263,16 @@ TEST_F(DocumentStoreTest, RandomChangesAreStoredExactly) {
         std::reverse(list.Begin() + at / 2, list.Begin() + at);
       }
     };
+    // Sometimes a reader holds the document, so the change works on a copy; else it works on
+    // the store's own, with the household's live hold on it.
+    std::shared_ptr<const json::Document> held =
+        seed % 3 == 0 ? storage.documents().loadShared() : storage.documents().loadLive();
     storage.documents().mutateDB(change);
     TouchedRecords ignored;
     change(expected, ignored);
     ASSERT_EQ(storedText(), json::stringify(expected)) << "step " << step;
+    ASSERT_EQ(json::stringify(*storage.documents().loadShared()), json::stringify(expected))
+        << "step " << step;
   }
   DeviceStorage reopened(dataDirectory());
   EXPECT_EQ(json::stringify(reopened.documents().loadDB()), json::stringify(expected));
@@ -325,6 +331,119 @@ TEST_F(DocumentStoreTest, AChangeThatThrowsStoresNothingAndDoesNotStopTheNextWri
     touched.record("transactions", document["transactions"][5]);
   };
   storage.documents().mutateDB(edit);
+  TouchedRecords ignored;
+  edit(expected, ignored);
+  EXPECT_EQ(storedText(), json::stringify(expected));
+}
+
+TEST_F(DocumentStoreTest, AHeldDocumentNeverChangesAndAChangeOtherwiseCostsNoCopy) {
+  DeviceStorage storage(dataDirectory());
+  json::Document expected = household(3);
+  storage.documents().saveDB(expected);
+  const json::Document* received = nullptr;
+  const Change edit = [&](json::Document& document, TouchedRecords& touched) {
+    received = &document;
+    json::Value& record = document["transactions"][1];
+    json::setMember(record, "note", "edited", document.GetAllocator());
+    touched.record("transactions", record);
+  };
+
+  std::shared_ptr<const json::Document> held = storage.documents().loadShared();
+  const std::string before = json::stringify(*held);
+  storage.documents().mutateDB(edit);
+  EXPECT_NE(received, held.get()) << "a held document is changed on a copy";
+  EXPECT_EQ(json::stringify(*held), before);
+  held.reset();
+
+  // The household's hold lets the change work on the store's own document, and the changed
+  // document is then another object, so the household knows to fill again.
+  const std::shared_ptr<const json::Document> live = storage.documents().loadLive();
+  const std::uint64_t revision = storage.documents().revision();
+  storage.documents().mutateDB(edit);
+  EXPECT_EQ(received, live.get());
+  EXPECT_GT(storage.documents().revision(), revision);
+  const std::shared_ptr<const json::Document> now = storage.documents().loadShared();
+  EXPECT_NE(now.get(), live.get());
+  TouchedRecords ignored;
+  edit(expected, ignored);
+  EXPECT_EQ(json::stringify(*now), json::stringify(expected));
+  EXPECT_EQ(storedText(), json::stringify(expected));
+}
+
+// Whatever a failing change altered and marked is put back, in the very object the household
+// holds, and the store's memory of its rows stays true for the next write.
+TEST_F(DocumentStoreTest, AFailedChangeLeavesTheDocumentInMemoryAsItWas) {
+  DeviceStorage storage(dataDirectory());
+  json::Document expected = household(6);
+  storage.documents().saveDB(expected);
+  const std::string stored = storedText();
+  const struct {
+    const char* name;
+    Change change;
+  } cases[] = {
+      {"an edited record",
+       [](json::Document& document, TouchedRecords& touched) {
+         touched.record("transactions", document["transactions"][2]);
+         json::setMember(document["transactions"][2], "note", "half", document.GetAllocator());
+       }},
+      {"an added record",
+       [](json::Document& document, TouchedRecords& touched) {
+         document["transactions"].PushBack(transaction(99, document.GetAllocator()),
+                                           document.GetAllocator());
+         touched.recordWithIdentity("transactions", "t99");
+       }},
+      {"a removed record",
+       [](json::Document& document, TouchedRecords& touched) {
+         json::Value& list = document["transactions"];
+         touched.record("transactions", list[3]);
+         list.Erase(list.Begin() + 3);
+       }},
+      {"moved records",
+       [](json::Document& document, TouchedRecords& touched) {
+         json::Value& list = document["transactions"];
+         touched.record("transactions", list[0]);
+         std::rotate(list.Begin(), list.Begin() + 1, list.End());
+       }},
+      {"changed settings",
+       [](json::Document& document, TouchedRecords& touched) {
+         touched.member("settings");
+         json::setMember(document["settings"], "locale", "de-DE", document.GetAllocator());
+       }},
+      {"an emptied list",
+       [](json::Document& document, TouchedRecords& touched) {
+         touched.member("transactions");
+         document["transactions"].Clear();
+       }},
+      {"a new member",
+       [](json::Document& document, TouchedRecords& touched) {
+         touched.member("extra");
+         json::setMember(document, "extra", 1.0, document.GetAllocator());
+       }},
+      {"a removed member",
+       [](json::Document& document, TouchedRecords& touched) {
+         touched.member("bills");
+         json::removeMember(document, "bills");
+       }},
+  };
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.name);
+    const std::shared_ptr<const json::Document> live = storage.documents().loadLive();
+    EXPECT_THROW(
+        storage.documents().mutateDB([&](json::Document& document, TouchedRecords& touched) {
+          test.change(document, touched);
+          throw std::runtime_error("refused half-way");
+        }),
+        std::runtime_error);
+    EXPECT_EQ(json::stringify(*live), json::stringify(expected));
+    EXPECT_EQ(json::stringify(*storage.documents().loadShared()), json::stringify(expected));
+    EXPECT_EQ(storedText(), stored);
+  }
+  const Change edit = [](json::Document& document, TouchedRecords& touched) {
+    json::setMember(document["transactions"][4], "note", "after", document.GetAllocator());
+    touched.record("transactions", document["transactions"][4]);
+  };
+  storage.documents().mutateDB(edit);
+  EXPECT_EQ(storage.documents().lastWrite().rowsWritten, 1u);
   TouchedRecords ignored;
   edit(expected, ignored);
   EXPECT_EQ(storedText(), json::stringify(expected));
