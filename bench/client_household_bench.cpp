@@ -52,10 +52,13 @@ const Document& generatedHousehold() {
   return document;
 }
 
-// A data directory holding the generated household, written once per benchmark.
+// A data directory holding the generated household, written once per benchmark in the migrated
+// form the client stores after its first change.
 std::unique_ptr<DataDirectory> storedHousehold() {
   auto directory = std::make_unique<DataDirectory>();
-  DeviceStorage(directory->path()).documents().saveDB(generatedHousehold());
+  DeviceStorage storage(directory->path());
+  storage.documents().saveDB(generatedHousehold());
+  storage.documents().mutateDB([](Document&, quorrel::storage::TouchedRecords&) {});
   return directory;
 }
 
@@ -105,6 +108,17 @@ void ClientColdOpen(benchmark::State& state) {
   }
 }
 
+// `quorrel op transactions …`: a process opens the household, runs one operation and ends.
+void ClientColdOperation(benchmark::State& state) {
+  const auto directory = storedHousehold();
+  for (auto _ : state) {
+    DeviceStorage storage(directory->path());
+    Dispatcher dispatcher(storage);
+    Document result = dispatcher.dispatch("transactions", payment());
+    benchmark::DoNotOptimize(result);
+  }
+}
+
 // One entry posted in the running client; the first post (which describes the household) is
 // not timed.
 void ClientCreateTransaction(benchmark::State& state) {
@@ -136,5 +150,6 @@ void ClientCreateBatch(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(ClientColdOpen)->Unit(benchmark::kMillisecond);
+BENCHMARK(ClientColdOperation)->Unit(benchmark::kMillisecond);
 BENCHMARK(ClientCreateTransaction)->Unit(benchmark::kMillisecond);
 BENCHMARK(ClientCreateBatch)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -90,18 +90,8 @@ public:
     for (const std::string& identity : *identities)
       hashes.push_back(fingerprintOf(identity));
     std::sort(hashes.begin(), hashes.end());
-    const std::vector<std::uint64_t>& rowHashes = stored.identityHashes;
-    auto take = [&](std::size_t row) {
+    for (const std::size_t row : rowsWithHashes(stored.identityHashes, hashes))
       if (identities->contains(stored.records[row].identity)) rows_.push_back(row);
-    };
-    if (hashes.size() == 1) {
-      const std::uint64_t wanted = hashes.front();
-      for (std::size_t row = 0; row < rowHashes.size(); ++row)
-        if (rowHashes[row] == wanted) take(row);
-    } else {
-      for (std::size_t row = 0; row < rowHashes.size(); ++row)
-        if (std::binary_search(hashes.begin(), hashes.end(), rowHashes[row])) take(row);
-    }
   }
   // Whether stored row `row` is marked; rows must be asked in increasing order.
   bool containsRow(std::size_t row) {
@@ -157,7 +147,17 @@ std::optional<WalkedList> walkInOrder(const ListWrite& write, const StoredMember
   WalkedList walked;
   std::vector<std::int64_t> deletions;
   std::vector<std::pair<std::int64_t, std::string>> writes;
-  std::optional<std::int64_t> previous;
+  // The position of the last record placed, the last row kept or the last record inserted; a
+  // kept row's position is read only when needed, since most records are just passed by.
+  constexpr std::size_t kNone = SIZE_MAX;
+  std::size_t lastKept = kNone;
+  std::int64_t lastInserted = 0;
+  bool insertedLast = false;
+  auto previous = [&]() -> std::optional<std::int64_t> {
+    if (insertedLast) return lastInserted;
+    if (lastKept != kNone) return stored[lastKept].position;
+    return std::nullopt;
+  };
   std::string scratch;
   std::size_t row = 0;
 
@@ -173,7 +173,8 @@ std::optional<WalkedList> walkInOrder(const ListWrite& write, const StoredMember
       }
     }
     if (newObject) walked.patches.push_back({index, old.fingerprint, recordObject(value)});
-    previous = old.position;
+    lastKept = row;
+    insertedLast = false;
     ++row;
   };
 
@@ -198,14 +199,15 @@ std::optional<WalkedList> walkInOrder(const ListWrite& write, const StoredMember
     }
     if (!marks.contains(identity)) return std::nullopt;
     const std::optional<std::int64_t> position = positionBetween(
-        previous, row < stored.size() ? std::optional(stored[row].position) : std::nullopt);
+        previous(), row < stored.size() ? std::optional(stored[row].position) : std::nullopt);
     if (!position) return std::nullopt;
     RecordText text = textOf(value);
     StoredRecord record{std::string(identity),   true,  *position, text.fingerprint,
                         fingerprintOf(identity), object};
     writes.emplace_back(*position, std::move(text.text));
     walked.inserted.emplace_back(index, std::move(record));
-    previous = *position;
+    lastInserted = *position;
+    insertedLast = true;
     ++index;
   }
   for (; row < stored.size(); ++row) {

@@ -6,6 +6,8 @@
 #include "client/core/storage/record_identity.h"
 #include "client/core/storage/storage_refusals.h"
 
+#include <algorithm>
+
 namespace quorrel::storage {
 namespace {
 
@@ -35,6 +37,21 @@ void describeRecords(std::string_view list, const json::Value& records, StoredMe
     record.identityHash = fingerprintOf(record.identity);
     record.identified = !record.identity.empty();
   }
+}
+
+std::vector<std::size_t> rowsWithHashes(const std::vector<std::uint64_t>& rowHashes,
+                                        const std::vector<std::uint64_t>& wanted) {
+  std::vector<std::size_t> rows;
+  if (wanted.empty()) return rows;
+  if (wanted.size() == 1) {
+    const std::uint64_t only = wanted.front();
+    for (std::size_t row = 0; row < rowHashes.size(); ++row)
+      if (rowHashes[row] == only) rows.push_back(row);
+    return rows;
+  }
+  for (std::size_t row = 0; row < rowHashes.size(); ++row)
+    if (std::binary_search(wanted.begin(), wanted.end(), rowHashes[row])) rows.push_back(row);
+  return rows;
 }
 
 void bindRecordObjects(StoredLayout& layout, const rapidjson::Value& document) {

@@ -339,8 +339,7 @@ DocumentStore::StoredRecordTexts DocumentStore::storedRecords(std::string_view l
   std::sort(hashes.begin(), hashes.end());
   StatementUse row(connection_.sql().statement(
       "SELECT value FROM document_records WHERE list = ?1 AND position = ?2"));
-  for (std::size_t index = 0; index < member->identityHashes.size(); ++index) {
-    if (!std::binary_search(hashes.begin(), hashes.end(), member->identityHashes[index])) continue;
+  for (const std::size_t index : rowsWithHashes(member->identityHashes, hashes)) {
     const StoredRecord& record = member->records[index];
     if (record.identity.empty() || !identities.contains(record.identity)) continue;
     row->bind(1, list).bind(2, record.position);

@@ -69,6 +69,11 @@ struct StoredLayout {
   }
 };
 
+// The indices of `rowHashes` whose hash is one of `wanted` (sorted), in increasing order: a pass
+// over the hashes alone, the cheap first step of looking for marked records.
+std::vector<std::size_t> rowsWithHashes(const std::vector<std::uint64_t>& rowHashes,
+                                        const std::vector<std::uint64_t>& wanted);
+
 // Points each record of the layout at its object in `document`, whose lists must be the ones the
 // layout describes; a list of another length is left unknown.
 void bindRecordObjects(StoredLayout& layout, const rapidjson::Value& document);
