@@ -6,7 +6,6 @@
 #include "client/core/migrate.h"
 #include "client/core/storage/document_diff.h"
 #include "client/core/storage/document_reader.h"
-#include "client/core/storage/same_json.h"
 #include "client/core/storage/sqlite_transaction.h"
 #include "client/core/storage/storage_error.h"
 #include "client/core/storage/stored_migration.h"
@@ -42,8 +41,7 @@ private:
 std::shared_ptr<json::Document> DocumentStore::migratedCopy(const json::Value& stored,
                                                             bool& migrationChanges) const {
   std::shared_ptr<json::Document> migrated = copyOf(stored);
-  migrate(*migrated, migrated->GetAllocator());
-  migrationChanges = !sameJson(stored, *migrated);
+  migrationChanges = migrateStoredDocument(*migrated);
   return migrated;
 }
 
