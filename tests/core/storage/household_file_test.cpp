@@ -132,6 +132,31 @@ TEST_F(HouseholdFileTest, ALogLeftByACrashIsNotFoldedIntoADamagedFile) {
   EXPECT_EQ(bytesOf(besideFile(databaseFile(), "-wal")), log);
 }
 
+// A crash leaves the latest changes in the write-ahead log: the household opens with them.
+TEST_F(HouseholdFileTest, ChangesLeftInTheLogByACrashAreKept) {
+  storedHousehold();
+  std::string file, log;
+  {
+    DeviceStorage storage(dataDirectory());
+    storage.documents().mutateDB([](json::Document& document, TouchedRecords& touched) {
+      json::Value& record = document["transactions"][3];
+      json::setMember(record, "note", "kept through the crash", document.GetAllocator());
+      touched.record("transactions", record);
+    });
+    // The files as a crash would leave them, taken while the household is still open.
+    file = bytesOf(databaseFile());
+    log = bytesOf(besideFile(databaseFile(), "-wal"));
+  }
+  ASSERT_EQ(file.find("kept through the crash"), std::string::npos) << "only the log holds it";
+  std::filesystem::remove(besideFile(databaseFile(), "-shm"));
+  writeBytes(databaseFile(), file);
+  writeBytes(besideFile(databaseFile(), "-wal"), log);
+  DeviceStorage storage(dataDirectory());
+  EXPECT_EQ(
+      json::stringMember(storage.documents().loadShared()->operator[]("transactions")[3], "note"),
+      "kept through the crash");
+}
+
 TEST_F(HouseholdFileTest, OnlyAMissingFileStartsANewHousehold) {
   {
     DeviceStorage storage(dataDirectory());
