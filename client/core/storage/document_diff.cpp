@@ -182,7 +182,12 @@ std::optional<WalkedList> walkInOrder(const ListWrite& write, const StoredMember
     const json::Value& value = write.records[static_cast<json::SizeType>(index)];
     const void* object = recordObject(value);
     if (row < stored.size() && object && object == objects[row]) {
-      keep(index, value, marks.containsRow(row), false);
+      const bool marked = marks.containsRow(row);
+      // A marked record may have been given another identity where it stands: the layout would
+      // then be wrong about it, so the list is matched afresh.
+      if (marked && identityView(write.list, value, scratch) != stored[row].identity)
+        return std::nullopt;
+      keep(index, value, marked, false);
       ++index;
       continue;
     }

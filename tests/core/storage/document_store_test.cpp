@@ -215,7 +215,7 @@ TEST_F(DocumentStoreTest, RandomChangesAreStoredExactly) {
   std::mt19937 random(20261215);
   int next = 1000;
   for (int step = 0; step < 400; ++step) {
-    const unsigned action = random() % 6;
+    const unsigned action = random() % 7;
     const unsigned seed = random();
     const int made = next++;
     const Change change = [&, action, seed, made](json::Document& document,
@@ -250,6 +250,12 @@ TEST_F(DocumentStoreTest, RandomChangesAreStoredExactly) {
                     list.Begin() + std::max<json::SizeType>(at, seed % size),
                     list.Begin() + std::max<json::SizeType>(at, seed % size) + 1);
         break;
+      case 6: // give a record another identity where it stands
+        if (!size) break;
+        touched.record("transactions", list[at]);
+        json::setMember(list[at], "id", "t" + std::to_string(made), allocator);
+        touched.record("transactions", list[at]);
+        break;
       case 4: // edit a record without an identity: its whole list is marked
         touched.member("transactions");
         for (json::Value& record : list.GetArray())
@@ -276,6 +282,31 @@ TEST_F(DocumentStoreTest, RandomChangesAreStoredExactly) {
   }
   DeviceStorage reopened(dataDirectory());
   EXPECT_EQ(json::stringify(reopened.documents().loadDB()), json::stringify(expected));
+}
+
+TEST_F(DocumentStoreTest, ARecordGivenAnotherIdentityIsFoundByItAfterwards) {
+  DeviceStorage storage(dataDirectory());
+  json::Document expected = household(5);
+  storage.documents().saveDB(expected);
+  const Change changes[] = {
+      [](json::Document& document, TouchedRecords& touched) {
+        json::Value& record = document["transactions"][2];
+        touched.record("transactions", record);
+        json::setMember(record, "id", "renamed", document.GetAllocator());
+        touched.record("transactions", record);
+      },
+      [](json::Document& document, TouchedRecords& touched) {
+        json::Value& record = document["transactions"][2];
+        json::setMember(record, "note", "found", document.GetAllocator());
+        touched.recordWithIdentity("transactions", "renamed");
+      },
+  };
+  for (const Change& change : changes) {
+    storage.documents().mutateDB(change);
+    TouchedRecords ignored;
+    change(expected, ignored);
+    EXPECT_EQ(storedText(), json::stringify(expected));
+  }
 }
 
 TEST_F(DocumentStoreTest, InsertionsIntoOneGapKeepTheirOrderWhenTheGapRunsOut) {
