@@ -1,4 +1,4 @@
-// The start order of the desktop application and its failure exits.
+// The start order of the desktop application, its failure exits and its teardown.
 #include "shell/app_run.h"
 
 #include "client/cli/product_client.h"
@@ -8,9 +8,13 @@
 #include "shell/app_scheme.h"
 #include "shell/automation.h"
 #include "shell/command_bridge.h"
+#include "shell/error_window.h"
+#include "shell/gobject_ptr.h"
 #include "shell/main_window.h"
 #include "shell/pam_device_authenticator.h"
 #include "shell/password_dialog.h"
+#include "shell/present_requests.h"
+#include "shell/startup_problem.h"
 #include "shell/startup_thread.h"
 #include "shell/startup_timing.h"
 
@@ -57,28 +61,69 @@ void preferSharedMemoryWithoutGpu() {
   g_setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", FALSE);
 }
 
-int runWindow(const WindowLaunch& launch, const AppContext& context) {
-  const AppConfiguration& configuration = context.configuration;
+// The client over the household of the data directory, or what kept it from opening.
+struct OpenedClient {
+  std::unique_ptr<web::AppClient> client;
+  std::optional<StartupProblem> problem;
+};
+
+OpenedClient openClient(const WindowLaunch& launch, const AppContext& context) {
+  std::filesystem::path directory;
+  try {
+    directory = launch.dataDirectory ? *launch.dataDirectory : storage::defaultDataDirectory();
+    return {cli::makeProductClient(directory, context.assets,
+                                   {std::string(context.configuration.productName),
+                                    std::string(context.configuration.version)}),
+            std::nullopt};
+  } catch (const std::exception&) {
+    return {nullptr, startupProblem(std::current_exception(), directory)};
+  }
+}
+
+void initialiseGtk() {
   preferSharedMemoryWithoutGpu();
   if (!gtk_init_check(nullptr, nullptr))
     throw RunError("cannot open a display (DISPLAY and WAYLAND_DISPLAY name none that answers)");
+}
+
+// The line on standard error, then, where there is a display, the error window until the
+// person closes it.
+int showStartupProblem(const StartupProblem& problem, const AppContext& context,
+                       PresentRequests& requests) {
+  const StartupProblemText text = describeStartupProblem(problem);
+  reportRunFailure(text.message);
+  preferSharedMemoryWithoutGpu();
+  if (gtk_init_check(nullptr, nullptr)) {
+    g_set_prgname(std::string(context.configuration.identifier).c_str());
+    runErrorWindow(text, requests);
+  }
+  return startupFailureStatus;
+}
+
+int runWindow(const WindowLaunch& launch, const AppContext& context,
+              std::unique_ptr<web::AppClient> appClient, PresentRequests& requests) {
+  const AppConfiguration& configuration = context.configuration;
+  initialiseGtk();
   g_set_prgname(std::string(configuration.identifier).c_str());
   g_set_application_name(std::string(configuration.productName).c_str());
 
-  WebKitWebsiteDataManager* data = websiteDataManager(launch);
-  WebKitWebContext* web = webkit_web_context_new_with_website_data_manager(data);
-  g_object_unref(data);
+  // Declared in the order they are needed, so they go in the reverse one: whatever refers to
+  // another object is gone before it.
+  GObjectPtr<WebKitWebContext> web;
+  {
+    GObjectPtr<WebKitWebsiteDataManager> data(websiteDataManager(launch));
+    web.reset(webkit_web_context_new_with_website_data_manager(data.get()));
+  }
   // The client on its own thread, over the household of the data directory.
-  web::ClientThread client(cli::makeProductClient(
-      launch.dataDirectory ? *launch.dataDirectory : storage::defaultDataDirectory(),
-      context.assets,
-      {std::string(configuration.productName), std::string(configuration.version)}));
+  web::ClientThread client(std::move(appClient));
   AppSchemeServer server(context.assets, client, context.contentSecurityPolicy);
-  registerAppScheme(web, server);
+  registerAppScheme(web.get(), server);
 
-  WebKitUserContentManager* content = webkit_user_content_manager_new();
-  const MainWindow main = createMainWindow(configuration.window, web, content, launch.automation);
-  if (launch.automation == Automation::Allowed) allowAutomation(web, configuration, main.view);
+  GObjectPtr<WebKitUserContentManager> content(webkit_user_content_manager_new());
+  const MainWindow main = createMainWindow(configuration.window, web.get(), content.get(),
+                                           launch.automation, launch.developerTools);
+  if (launch.automation == Automation::Allowed)
+    allowAutomation(web.get(), configuration, main.view);
 
   // Set-up: the services the native commands run on, with the secure store's service name.
   MissingSecureStore secureStore;
@@ -87,29 +132,29 @@ int runWindow(const WindowLaunch& launch, const AppContext& context) {
       installedPamService(),
       std::make_shared<PasswordDialog>(main.window, std::string(configuration.productName)));
   NativeServices services{context.keyring, secureStore, cover, deviceAuth};
-  CommandBridge bridge(content, main.view, services);
+  CommandBridge bridge(content.get(), main.view, services);
+  requests.setWindow(main.window);
 
   reportFirstPageLoad(main.view);
   webkit_web_view_load_uri(main.view, (std::string(appOrigin) + "/").c_str());
   gtk_widget_show_all(GTK_WIDGET(main.window));
   gtk_window_present(main.window);
   gtk_main();
-  // The window is gone: no reply is awaited, and the server the replies go through goes next.
+  // The window is gone. A later start now waits for this one to end rather than for an answer;
+  // no reply is awaited, and the server the replies go through goes before the client.
+  requests.stop();
   client.stop();
-
-  g_object_unref(content);
-  g_object_unref(web);
   return 0;
 }
 
 } // namespace
 
-int run(const WindowLaunch& launch, const platform::AssetTable& assets) {
+int run(const WindowStart& start) {
   std::optional<AppContext> context;
   std::string contextFailure;
   const ThreadStart started = runOnOwnThread("quorrel-context", contextStackBytes, [&] {
     try {
-      context.emplace(buildAppContext(assets));
+      context.emplace(buildAppContext(start.assets));
     } catch (const std::exception& error) {
       contextFailure = error.what();
     }
@@ -123,11 +168,15 @@ int run(const WindowLaunch& launch, const platform::AssetTable& assets) {
                  contextFailure.c_str());
     return startupFailureStatus;
   }
+  PresentRequests requests(start.instance);
   try {
-    return runWindow(launch, *context);
+    // The household first: when it cannot be opened, the person sees why instead of a window
+    // of pages that cannot load.
+    OpenedClient opened = openClient(start.launch, *context);
+    if (opened.problem) return showStartupProblem(*opened.problem, *context, requests);
+    return runWindow(start.launch, *context, std::move(opened.client), requests);
   } catch (const std::exception& error) {
-    std::fprintf(stderr, "error while running the %s application: %s\n",
-                 std::string(context->configuration.productName).c_str(), error.what());
+    reportRunFailure(error.what());
     return startupFailureStatus;
   }
 }

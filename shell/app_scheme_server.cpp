@@ -71,7 +71,8 @@ std::optional<AppLocation> appLocation(std::string_view uri) {
   const std::size_t question = rest.find('?');
   AppLocation location{std::string(rest.substr(0, question)), ""};
   if (question != std::string_view::npos) location.query = std::string(rest.substr(question + 1));
-  if (location.path.empty()) location.path = "/";
+  // push_back rather than assigning "/": GCC 12 warns wrongly (-Wrestrict) on the assignment.
+  if (location.path.empty()) location.path.push_back('/');
   return location;
 }
 

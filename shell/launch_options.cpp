@@ -11,6 +11,11 @@ std::optional<WindowLaunch> windowLaunch(int argc, const char* const* argv) {
   if (const char* fromEnvironment = std::getenv("QUORREL_DATA_DIR");
       fromEnvironment && *fromEnvironment)
     launch.dataDirectory = fromEnvironment;
+  // Only the exact "1": the inspector lets whoever sits at the window read and change the
+  // household's pages, so it is never turned on by a value that merely looks set.
+  if (const char* developer = std::getenv("QUORREL_DEVELOPER");
+      developer && std::string_view(developer) == "1")
+    launch.developerTools = DeveloperTools::Shown;
   for (int at = 1; at < argc; ++at) {
     const std::string_view argument = argv[at];
     if (argument == "--automation") {

@@ -7,12 +7,15 @@
 namespace quorrel::shell {
 
 enum class Automation { Refused, Allowed };
+enum class DeveloperTools { Hidden, Shown };
 
 struct WindowLaunch {
   // --data-dir DIR (or QUORREL_DATA_DIR); nothing for the default place.
   std::optional<std::filesystem::path> dataDirectory;
   // --automation: page tests drive the window through WebDriver. Test use only.
   Automation automation = Automation::Refused;
+  // QUORREL_DEVELOPER=1: the web inspector, for people working on the app's pages.
+  DeveloperTools developerTools = DeveloperTools::Hidden;
 };
 
 // The window's options when the arguments hold nothing but --data-dir and --automation;

@@ -1,16 +1,16 @@
 // The `quorrel` executable: with no command it opens the window; `quorrel COMMAND ...` runs the
-// headless client.
+// headless client. The window's libraries come with a module loaded only for the window.
 #include "client/cli/command_line.h"
 #include "client/core/memory_tuning.h"
-#include "shell/app_run.h"
 #include "shell/launch_options.h"
+#include "shell/open_window.h"
 #include "shell/product_assets.h"
-#include "shell/startup_timing.h"
+#include "shell/startup_clock.h"
 
 int main(int argc, char** argv) {
   quorrel::shell::markMainStarted();
   quorrel::keepFreedMemoryForReuse();
   if (const auto window = quorrel::shell::windowLaunch(argc, argv))
-    return quorrel::shell::run(*window, quorrel::assets::productAssets());
+    return quorrel::shell::openWindow(*window, quorrel::assets::productAssets());
   return quorrel::cli::runCommandLine(argc, argv);
 }

@@ -1,6 +1,7 @@
 // The window, its web view's settings and its navigation rules.
 #include "shell/main_window.h"
 
+#include "shell/context_menu.h"
 #include "shell/navigation_policy.h"
 #include "shell/system_opener.h"
 
@@ -46,22 +47,22 @@ void onClose(WebKitWebView* view, gpointer) {
   gtk_widget_destroy(gtk_widget_get_toplevel(GTK_WIDGET(view)));
 }
 
-WebKitSettings* viewSettings() {
+WebKitSettings* viewSettings(DeveloperTools tools) {
   WebKitSettings* settings = webkit_settings_new();
   webkit_settings_set_enable_javascript(settings, TRUE);
   webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
-#ifndef NDEBUG
-  // The inspector, in development builds only.
-  webkit_settings_set_enable_developer_extras(settings, TRUE);
-#endif
+  // The inspector reads and changes everything the pages show, so it is there only when asked
+  // for, in any build.
+  webkit_settings_set_enable_developer_extras(settings, tools == DeveloperTools::Shown);
   return settings;
 }
 
 } // namespace
 
 MainWindow createMainWindow(const WindowOptions& options, WebKitWebContext* context,
-                            WebKitUserContentManager* content, Automation automation) {
-  WebKitSettings* settings = viewSettings();
+                            WebKitUserContentManager* content, Automation automation,
+                            DeveloperTools tools) {
+  WebKitSettings* settings = viewSettings(tools);
   auto* view = WEBKIT_WEB_VIEW(g_object_new(
       WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager", content, "settings",
       settings, "is-controlled-by-automation", automation == Automation::Allowed, nullptr));
@@ -69,6 +70,7 @@ MainWindow createMainWindow(const WindowOptions& options, WebKitWebContext* cont
   g_signal_connect(view, "decide-policy", G_CALLBACK(onDecidePolicy), nullptr);
   g_signal_connect(view, "create", G_CALLBACK(onCreate), nullptr);
   g_signal_connect(view, "close", G_CALLBACK(onClose), nullptr);
+  limitContextMenu(view, tools);
   // The minimum applies to the content, so the frame's own size does not eat into it.
   gtk_widget_set_size_request(GTK_WIDGET(view), options.minimumWidth, options.minimumHeight);
 

@@ -15,9 +15,12 @@ struct MainWindow {
 
 // Builds the window from `options` around a web view of `context` and `content`, keeping every
 // navigation inside the app scheme and handing followed web, mailto: and tel: links to the
-// system's opener. With automation allowed the view is built controlled by automation. Closing
-// the window ends the main loop. The window is not shown yet.
+// system's opener. With automation allowed the view is built controlled by automation. The
+// inspector and its menu item exist only with the developer tools shown; the context menu
+// offers editing in editable fields and nothing elsewhere. Closing the window ends the main
+// loop. The window is not shown yet.
 MainWindow createMainWindow(const WindowOptions& options, WebKitWebContext* context,
-                            WebKitUserContentManager* content, Automation automation);
+                            WebKitUserContentManager* content, Automation automation,
+                            DeveloperTools tools);
 
 } // namespace quorrel::shell

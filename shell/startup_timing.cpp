@@ -1,6 +1,8 @@
 // Process start time from /proc (clock ticks since boot), compared with the boot-time clock.
 #include "shell/startup_timing.h"
 
+#include "shell/startup_clock.h"
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -15,8 +17,6 @@
 namespace quorrel::shell {
 
 namespace {
-
-std::chrono::steady_clock::time_point mainStarted;
 
 // Milliseconds since the kernel started this process; nothing when /proc cannot tell.
 std::optional<double> millisecondsSinceProcessStart() {
@@ -40,7 +40,7 @@ void onLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer) {
   if (event != WEBKIT_LOAD_FINISHED) return;
   g_signal_handlers_disconnect_by_func(view, reinterpret_cast<gpointer>(onLoadChanged), nullptr);
   const auto sinceMain =
-      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - mainStarted)
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - mainStartedAt())
           .count();
   const std::optional<double> sinceStart = millisecondsSinceProcessStart();
   std::fprintf(
@@ -49,10 +49,6 @@ void onLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer) {
 }
 
 } // namespace
-
-void markMainStarted() {
-  mainStarted = std::chrono::steady_clock::now();
-}
 
 void reportFirstPageLoad(WebKitWebView* view) {
   const char* wanted = std::getenv("QUORREL_REPORT_STARTUP");

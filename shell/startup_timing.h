@@ -5,9 +5,6 @@
 
 namespace quorrel::shell {
 
-// Marks the moment `main` began; call first thing.
-void markMainStarted();
-
 // With QUORREL_REPORT_STARTUP set, writes one line to standard error when `view` first finishes
 // loading a page: "quorrel: first page loaded N ms after the process started (M ms after main)".
 void reportFirstPageLoad(WebKitWebView* view);

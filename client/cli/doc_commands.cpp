@@ -1,18 +1,17 @@
 // `quorrel doc migrate`.
 #include "client/cli/doc_commands.h"
 
+#include "client/cli/standard_streams.h"
 #include "client/core/json.h"
 #include "client/core/migrate.h"
 
 #include <CLI/CLI.hpp>
 #include <iostream>
-#include <iterator>
 #include <string>
 
 namespace quorrel::cli {
 
-int migrateDocument(std::istream& input, std::ostream& output, std::ostream& errors) {
-  std::string text{std::istreambuf_iterator<char>(input), std::istreambuf_iterator<char>()};
+int migrateDocument(std::string_view text, std::ostream& errors) {
   json::Document document;
   try {
     document = json::parse(text);
@@ -26,8 +25,14 @@ int migrateDocument(std::istream& input, std::ostream& output, std::ostream& err
     return 1;
   }
   migrate(document, document.GetAllocator());
-  output << json::stringify(document);
-  output.flush();
+  // The written document is about as long as the one read: one allocation instead of doublings.
+  std::string written;
+  written.reserve(text.size() + text.size() / 8 + 256);
+  json::appendStringified(written, document);
+  if (!writeStandardOutput(written)) {
+    errors << "quorrel doc migrate: could not write to standard output\n";
+    return 1;
+  }
   return 0;
 }
 
@@ -38,7 +43,14 @@ void addDocCommands(CLI::App& app) {
       "migrate", "Read a finance document on standard input; write it migrated to the current "
                  "schema on standard output");
   migrateCommand->callback([] {
-    const int status = migrateDocument(std::cin, std::cout, std::cerr);
+    std::string text;
+    try {
+      text = readStandardInput();
+    } catch (const std::exception& error) {
+      std::cerr << "quorrel doc migrate: " << error.what() << "\n";
+      throw CLI::RuntimeError(1);
+    }
+    const int status = migrateDocument(text, std::cerr);
     if (status != 0) throw CLI::RuntimeError(status);
   });
 }

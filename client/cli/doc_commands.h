@@ -2,6 +2,7 @@
 #pragma once
 
 #include <iosfwd>
+#include <string_view>
 
 namespace CLI {
 class App;
@@ -11,8 +12,8 @@ namespace quorrel::cli {
 
 void addDocCommands(CLI::App& app);
 
-// Reads a document from `input`, writes the migrated document to `output` as compact JSON. Text
-// that is not a JSON object gets one line on `errors` and status 1, with nothing written.
-int migrateDocument(std::istream& input, std::ostream& output, std::ostream& errors);
+// Writes the document `text` migrated to standard output as compact JSON. Text that is not a JSON
+// object gets one line on `errors` and status 1, with nothing written.
+int migrateDocument(std::string_view text, std::ostream& errors);
 
 } // namespace quorrel::cli

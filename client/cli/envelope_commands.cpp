@@ -1,6 +1,7 @@
 // `quorrel envelope open` and `quorrel envelope seal`.
 #include "client/cli/envelope_commands.h"
 
+#include "client/cli/standard_streams.h"
 #include "client/security/envelope.h"
 #include "client/security/envelope_error.h"
 #include "client/security/key_id.h"
@@ -13,6 +14,7 @@
 #include <iostream>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 #include <unistd.h>
 
 namespace quorrel::cli {
@@ -75,21 +77,12 @@ SecretBytes readDataKeyFile(const std::string& path) {
   return key;
 }
 
-std::string readAll(std::istream& input) {
-  std::string data;
-  char buffer[1 << 16];
-  while (input.read(buffer, sizeof buffer) || input.gcount() > 0) {
-    data.append(buffer, static_cast<std::size_t>(input.gcount()));
-  }
-  return data;
-}
-
 std::span<const std::uint8_t> asBytes(const std::string& data) {
   return {reinterpret_cast<const std::uint8_t*>(data.data()), data.size()};
 }
 
 // Runs one command: the output is built whole in memory before any of it is written.
-template <class Make> int run(std::ostream& output, std::ostream& errors, Make&& make) {
+template <class Make> int run(std::ostream& errors, Make&& make) {
   std::string result;
   try {
     result = make();
@@ -102,10 +95,11 @@ template <class Make> int run(std::ostream& output, std::ostream& errors, Make&&
   } catch (const KeyFileError& error) {
     errors << error.what() << "\n";
     return 1;
+  } catch (const std::system_error& error) {
+    errors << error.what() << "\n";
+    return 1;
   }
-  output.write(result.data(), static_cast<std::streamsize>(result.size()));
-  output.flush();
-  if (!output) {
+  if (!writeStandardOutput(result)) {
     errors << "Could not write to standard output.\n";
     return 1;
   }
@@ -114,20 +108,19 @@ template <class Make> int run(std::ostream& output, std::ostream& errors, Make&&
 
 } // namespace
 
-int openEnvelopeCommand(std::istream& input, std::ostream& output, std::ostream& errors,
-                        const std::string& dataKeyFile) {
-  return run(output, errors, [&] {
+int openEnvelopeCommand(std::ostream& errors, const std::string& dataKeyFile) {
+  return run(errors, [&] {
     const SecretBytes dataKey = readDataKeyFile(dataKeyFile);
-    return security::openEnvelope(asBytes(readAll(input)), dataKey);
+    return security::openEnvelope(asBytes(readStandardInput()), dataKey);
   });
 }
 
-int sealEnvelopeCommand(std::istream& input, std::ostream& output, std::ostream& errors,
-                        const std::string& dataKeyFile, const std::string& keyId) {
-  return run(output, errors, [&] {
+int sealEnvelopeCommand(std::ostream& errors, const std::string& dataKeyFile,
+                        const std::string& keyId) {
+  return run(errors, [&] {
     const security::KeyId id = security::keyIdFromText(keyId);
     const SecretBytes dataKey = readDataKeyFile(dataKeyFile);
-    const auto envelope = security::sealEnvelope(readAll(input), dataKey, id);
+    const auto envelope = security::sealEnvelope(readStandardInput(), dataKey, id);
     return std::string(envelope.begin(), envelope.end());
   });
 }
@@ -144,7 +137,7 @@ void addEnvelopeCommands(CLI::App& app) {
   open->add_option("--dek-file", *dataKeyFile, "File holding the data key as 64 hex digits")
       ->required();
   open->callback([dataKeyFile] {
-    const int status = openEnvelopeCommand(std::cin, std::cout, std::cerr, *dataKeyFile);
+    const int status = openEnvelopeCommand(std::cerr, *dataKeyFile);
     if (status != 0) throw CLI::RuntimeError(status);
   });
 
@@ -154,7 +147,7 @@ void addEnvelopeCommands(CLI::App& app) {
       ->required();
   seal->add_option("--key-id", *keyId, "The data key's id, a UUID")->required();
   seal->callback([dataKeyFile, keyId] {
-    const int status = sealEnvelopeCommand(std::cin, std::cout, std::cerr, *dataKeyFile, *keyId);
+    const int status = sealEnvelopeCommand(std::cerr, *dataKeyFile, *keyId);
     if (status != 0) throw CLI::RuntimeError(status);
   });
 }

@@ -1,9 +1,11 @@
 // `quorrel op`.
 #include "client/cli/op_command.h"
 
+#include "client/cli/data_directory_option.h"
+#include "client/cli/operation_catalogue.h"
+#include "client/cli/standard_streams.h"
 #include "client/core/json.h"
 #include "client/core/operations/dispatcher.h"
-#include "client/core/storage/data_directory.h"
 #include "client/core/storage/device_storage.h"
 
 #include <CLI/CLI.hpp>
@@ -30,7 +32,9 @@ int runOperation(const std::filesystem::path& dataDirectory, std::string_view re
     storage::DeviceStorage storage(dataDirectory);
     operations::Dispatcher dispatcher(storage);
     const json::Document result = dispatcher.dispatch(resource, payload);
-    output << json::stringify(result) << "\n";
+    std::string text = json::stringify(result);
+    text += '\n';
+    output.write(text.data(), static_cast<std::streamsize>(text.size()));
     output.flush();
     return 0;
   } catch (const std::exception& error) {
@@ -53,24 +57,26 @@ void addOpCommand(CLI::App& app, const std::string& dataDirectory) {
       "op", "Run one operation on this device's household and print its JSON result");
   // Owned by the callback, which the app keeps for as long as it parses and runs.
   auto arguments = std::make_shared<OpArguments>();
+  op->footer(operationCatalogueText());
   op->add_option("RESOURCE", arguments->resource,
                  "transactions, bills, goals, accounts, holdings, prices, settings, rules, "
                  "payees, scenarios, events, import or data")
       ->required();
   op->add_option("JSON", arguments->payload,
-                 "The operation's payload, such as '{\"op\":\"create\",…}'")
+                 "The operation's payload, such as '{\"op\":\"create\",…}', or - to read it "
+                 "from standard input")
       ->required();
   op->callback([arguments, &dataDirectory] {
-    const std::string& resource = arguments->resource;
-    const std::string& payload = arguments->payload;
-    std::filesystem::path directory = dataDirectory;
+    std::filesystem::path directory;
+    std::string payload;
     try {
-      if (directory.empty()) directory = storage::defaultDataDirectory();
+      directory = dataDirectoryOrDefault(dataDirectory);
+      payload = argumentOrStandardInput(arguments->payload);
     } catch (const std::exception& error) {
       std::cerr << "quorrel op: " << error.what() << "\n";
       throw CLI::RuntimeError(1);
     }
-    const int status = runOperation(directory, resource, payload, std::cout, std::cerr);
+    const int status = runOperation(directory, arguments->resource, payload, std::cout, std::cerr);
     if (status != 0) throw CLI::RuntimeError(status);
   });
 }

@@ -1,8 +1,9 @@
 // `quorrel get` and `quorrel post`.
 #include "client/cli/page_commands.h"
 
+#include "client/cli/data_directory_option.h"
 #include "client/cli/product_client.h"
-#include "client/core/storage/data_directory.h"
+#include "client/cli/standard_streams.h"
 #include "client/platform/app_requests.h"
 #include "client/web/app_client.h"
 #include "client/web/product_assets.h"
@@ -22,10 +23,14 @@ struct PageArguments {
 };
 
 void writeAnswer(const web::Response& response, std::ostream& output) {
-  output << "HTTP/1.1 " << response.status << " " << web::reasonPhrase(response.status) << "\n";
+  std::string head = "HTTP/1.1 " + std::to_string(response.status) + " ";
+  head += web::reasonPhrase(response.status);
+  head += '\n';
   for (const auto& [name, value] : response.headers)
-    output << name << ": " << value << "\n";
-  output << "\n" << response.body;
+    head += name + ": " + value + "\n";
+  head += '\n';
+  output.write(head.data(), static_cast<std::streamsize>(head.size()));
+  output.write(response.body.data(), static_cast<std::streamsize>(response.body.size()));
   output.flush();
 }
 
@@ -40,18 +45,22 @@ void addCommand(CLI::App& app, const std::string& dataDirectory, const std::stri
   command->add_option("PATH", arguments->path, "The path, such as / or /api/accounts")->required();
   if (post)
     command
-        ->add_option("BODY", arguments->body, "The JSON payload, such as '{\"op\":\"create\",…}'")
+        ->add_option("BODY", arguments->body,
+                     "The JSON payload, such as '{\"op\":\"create\",…}', or - to read it from "
+                     "standard input")
         ->required();
   command->callback([arguments, &dataDirectory, method, post] {
-    std::filesystem::path directory = dataDirectory;
+    std::filesystem::path directory;
+    std::string body;
     try {
-      if (directory.empty()) directory = storage::defaultDataDirectory();
+      directory = dataDirectoryOrDefault(dataDirectory);
+      if (post) body = argumentOrStandardInput(arguments->body);
     } catch (const std::exception& error) {
       std::cerr << "quorrel " << (post ? "post" : "get") << ": " << error.what() << "\n";
       throw CLI::RuntimeError(1);
     }
     const int status =
-        runPageRequest(directory, method, arguments->path, arguments->body, std::cout, std::cerr);
+        runPageRequest(directory, method, arguments->path, body, std::cout, std::cerr);
     if (status != 0) throw CLI::RuntimeError(status);
   });
 }

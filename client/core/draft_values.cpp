@@ -9,14 +9,23 @@
 
 namespace quorrel {
 
+bool isFormValue(const json::Value* value) {
+  return value == nullptr || value->IsNull() || value->IsString() || value->IsNumber();
+}
+
+bool draftHoldsFormValue(const json::Value& draft, std::string_view key) {
+  return isFormValue(json::member(draft, key));
+}
+
 std::string draftText(const json::Value& draft, std::string_view key) {
   const json::Value* value = json::member(draft, key);
-  if (value == nullptr || value->IsNull()) return {};
+  if (value == nullptr || value->IsNull() || !isFormValue(value)) return {};
   if (value->IsString()) return jsTrim(json::asStringView(*value));
   return jsTrim(json::jsString(*value));
 }
 
 double draftNumber(const json::Value* value) {
+  if (!isFormValue(value)) return std::numeric_limits<double>::quiet_NaN();
   if (value != nullptr && value->IsNumber()) {
     const double number = value->GetDouble();
     return std::isfinite(number) ? number : std::numeric_limits<double>::quiet_NaN();

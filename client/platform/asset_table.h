@@ -11,7 +11,7 @@
 namespace quorrel::platform {
 
 // Static files are served under their URL path ("/quorrel.css"); templates are read by the client
-// under their name ("platform/welcome.html") and are never served as they are.
+// under their name ("web/document.html") and are never served as they are.
 enum class AssetKind : std::uint8_t { StaticFile, Template };
 
 struct Asset {

@@ -2,7 +2,7 @@
 // shell's.
 #include "client/web/http_message.h"
 
-#include "client/platform/welcome_page.h"
+#include "client/web/html_escape.h"
 #include "client/web/url_encoding.h"
 
 #include <algorithm>
@@ -69,10 +69,18 @@ Response textResponse(int status, std::string text) {
 }
 
 Response redirectResponse(int status, std::string location) {
+  // Redirects stay inside the app: a location that a browser would read as another host ("//host",
+  // "/\\host") keeps only its path.
+  if (location.size() > 1 && location[0] == '/' && (location[1] == '/' || location[1] == '\\')) {
+    const std::size_t path = location.find_first_not_of("/\\");
+    std::string kept = "/";
+    if (path != std::string::npos) kept.append(location, path);
+    location = std::move(kept);
+  }
   // WebKitGTK does not follow a redirect that a custom URI scheme answers with, and shows its
   // body instead; the body therefore sends the web view on itself. Programs (htmx, fetch, the
   // command line) see the status and Location.
-  const std::string target = platform::escapeHtml(location);
+  const std::string target = escapeHtml(location);
   Response response = htmlResponse(
       status,
       "<!doctype html>\n<meta charset=\"utf-8\">\n<meta http-equiv=\"refresh\" content=\"0; url=" +

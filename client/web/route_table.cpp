@@ -53,10 +53,12 @@ RouteMatch page(std::string_view route) {
 
 RouteMatch matchRoute(std::string_view path, std::string_view query) {
   if (path.size() > 1 && path.ends_with('/')) {
-    std::string trimmed(path);
+    // Leading slashes fold into one too: "//host/" must never become the address of another host.
+    const std::size_t start = path.find_first_not_of('/');
+    std::string trimmed(start == std::string_view::npos ? "/" : path.substr(start - 1));
     while (trimmed.size() > 1 && trimmed.back() == '/')
       trimmed.pop_back();
-    if (!query.empty()) trimmed += "?" + std::string(query);
+    if (!query.empty()) trimmed.append("?").append(query);
     return redirect(308, std::move(trimmed));
   }
   if (routes::isEntryRoute(path)) return redirect(307, "/");

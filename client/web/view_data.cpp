@@ -1,7 +1,7 @@
 // Building template data.
 #include "client/web/view_data.h"
 
-#include "client/platform/welcome_page.h"
+#include "client/web/html_escape.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -9,7 +9,7 @@
 namespace quorrel::web {
 
 Html escaped(std::string_view text) {
-  return Html(platform::escapeHtml(text));
+  return Html(escapeHtml(text));
 }
 
 ViewData ViewData::list(std::vector<ViewData> items) {

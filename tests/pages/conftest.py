@@ -85,4 +85,6 @@ def app(driver_url):
         # Past the set-up wizard, which has tests of its own.
         run_quorrel(data_directory, "op", "settings", '{"setupComplete":true,"themeChosen":true}')
         with open_window(driver_url, data_directory) as driver:
+            # Tests that start `quorrel` again on the same household need its place.
+            driver.data_directory = data_directory
             yield driver

@@ -114,11 +114,13 @@ def test_tapping_an_amount_switches_the_currency_and_a_recap_opens(household):
 def test_the_add_button_opens_the_transaction_sheet(household):
     open_page(household, "/")
     household.find_element(By.CSS_SELECTOR, 'button.fab[aria-label="Add transaction"]').click()
-    sheet = household.find_element(By.ID, "coming-soon-sheet")
-    WebDriverWait(household, 5).until(lambda d: sheet.get_attribute("open") is not None)
-    assert household.find_element(By.ID, "coming-soon-title").text == "Transaction"
-    household.find_element(By.CSS_SELECTOR, "#coming-soon-sheet button").click()
-    WebDriverWait(household, 5).until(lambda d: sheet.get_attribute("open") is None)
+    WebDriverWait(household, 5).until(lambda d: d.execute_script(
+        "const s = document.getElementById('built-sheet'); return s && s.open"))
+    WebDriverWait(household, 5).until(
+        lambda d: d.find_element(By.ID, "entry-title").text == "Add transaction")
+    household.find_element(By.CSS_SELECTOR, "#built-sheet .entry-close").click()
+    WebDriverWait(household, 5).until(lambda d: d.execute_script(
+        "return !document.getElementById('built-sheet').open"))
 
 
 def test_goals_lands_on_planning(household):

@@ -1,7 +1,9 @@
 """The window as a person opens it: the first page, the content-security policy, the navigation
-rules and the native-command bridge."""
+rules, the native-command bridge and one window per household."""
 
 import http.server
+import os
+import subprocess
 import threading
 
 import pytest
@@ -181,3 +183,19 @@ def test_native_commands_answer_through_the_bridge(app):
     assert invoke(app, "app_lock_cover", {"on": "yes"}) == {
         "error": 'native command app_lock_cover: argument "on" must be a boolean'
     }
+
+
+def test_a_second_start_on_the_same_household_brings_the_window_forward(app):
+    first_page(app)
+    # A second start that opened a window of its own would not end until it was closed.
+    second = subprocess.run(
+        [os.environ["QUORREL_EXECUTABLE"], f"--data-dir={app.data_directory}"],
+        capture_output=True,
+        text=True,
+        timeout=30,
+    )
+    assert second.returncode == 0, second.stderr
+    assert second.stderr == ""
+    # The first window is still there, alone, and answers.
+    assert app.window_handles == [app.current_window_handle]
+    assert app.find_element(By.CSS_SELECTOR, ".sidebar #product-name").text == "Quorrel"

@@ -1,6 +1,5 @@
 // The app scheme's answers: embedded files byte for byte, refused paths, the client's answers
 // passed through, and the policy and Content-Type on every one.
-#include "client/platform/welcome_page.h"
 #include "shell/app_scheme_server.h"
 #include "shell/product_assets.h"
 
@@ -182,19 +181,6 @@ TEST(AssetTable, RefusesADamagedFile) {
   const quorrel::platform::Asset damaged{quorrel::platform::AssetKind::StaticFile, "/x.txt",
                                          garbage, 10};
   EXPECT_THROW(quorrel::platform::decompress(damaged), quorrel::platform::AssetError);
-}
-
-TEST(WelcomePage, ShowsTheProductAndVersionAtTheRootOnly) {
-  quorrel::platform::WelcomePage page(quorrel::assets::productAssets(), "Quorrel <beta>", "0.0.22");
-  std::vector<AppResponse> answers;
-  for (const char* path : {"/", "/elsewhere"})
-    page.answer({"GET", path, "", {}, ""}, [&](AppResponse r) { answers.push_back(r); });
-  ASSERT_EQ(answers.size(), 2u);
-  EXPECT_EQ(answers[0].status, 200);
-  EXPECT_NE(answers[0].body.find("<h1 id=\"product-name\">Quorrel &lt;beta&gt;</h1>"),
-            std::string::npos);
-  EXPECT_NE(answers[0].body.find("Version 0.0.22"), std::string::npos);
-  EXPECT_EQ(answers[1].status, 404);
 }
 
 } // namespace

@@ -1,6 +1,5 @@
 // The bridge inside a real web view (run on a display of its own by ctest): commands from an app
 // page get their replies, a page of another origin gets an error, and events reach the page.
-#include "client/platform/welcome_page.h"
 #include "shell/app_scheme.h"
 #include "shell/command_bridge.h"
 
@@ -24,6 +23,13 @@ struct FixedDeviceAuth final : DeviceAuthenticator {
     done(DeviceAuthOutcome::Passed);
   }
   std::vector<std::string> reasons;
+};
+
+// The pages here are static files; the client is never asked.
+struct NoPages final : quorrel::platform::AppRequests {
+  void answer(quorrel::platform::AppRequest, quorrel::platform::AppReply reply) override {
+    reply({404, {{"Content-Type", "text/plain; charset=utf-8"}}, "Not found"});
+  }
 };
 
 class BridgeInAView : public ::testing::Test {
@@ -98,7 +104,7 @@ protected:
   MissingSecureStore store;
   MissingPrivacyCover cover;
   NativeServices services{keyring, store, cover, deviceAuth};
-  quorrel::platform::WelcomePage client{quorrel::testing::shellTestAssets(), "Quorrel", "0.0.22"};
+  NoPages client;
   AppSchemeServer server{quorrel::testing::shellTestAssets(), client, "default-src 'self'"};
   WebKitWebContext* web = nullptr;
   WebKitUserContentManager* content = nullptr;

@@ -5,6 +5,8 @@
 #include "tests/support/run_quorrel.h"
 
 #include <cstddef>
+#include <cstdio>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <limits>
 #include <optional>
@@ -62,6 +64,20 @@ TEST(LaunchOptions, TheWindowOpensWithoutACommand) {
   EXPECT_EQ(launch({"--data-dir", "/tmp/q"})->dataDirectory, "/tmp/q");
 }
 
+TEST(LaunchOptions, TheInspectorOnlyWithQuorrelDeveloperSetToOne) {
+  using quorrel::shell::DeveloperTools;
+  const std::vector<std::pair<const char*, DeveloperTools>> cases = {
+      {nullptr, DeveloperTools::Hidden}, {"", DeveloperTools::Hidden},
+      {"0", DeveloperTools::Hidden},     {"yes", DeveloperTools::Hidden},
+      {"10", DeveloperTools::Hidden},    {"1", DeveloperTools::Shown},
+  };
+  for (const auto& [value, tools] : cases) {
+    ScopedEnvironment environment;
+    environment.set("QUORREL_DEVELOPER", value);
+    EXPECT_EQ(launch({})->developerTools, tools) << (value ? value : "(unset)");
+  }
+}
+
 TEST(LaunchOptions, CommandsHelpAndMistakesGoToTheCommandLine) {
   for (const std::vector<const char*>& arguments : std::vector<std::vector<const char*>>{
            {"doc", "migrate"},
@@ -89,6 +105,19 @@ TEST(Startup, WithoutADisplayTheWindowFailsWithStatus101) {
   EXPECT_EQ(outcome.status, 101);
   EXPECT_EQ(outcome.err, "error while running the Quorrel application: cannot open a display "
                          "(DISPLAY and WAYLAND_DISPLAY name none that answers)\n");
+}
+
+TEST(Startup, AHouseholdThatCannotBeOpenedIsOneLineAndStatus101WithoutADisplay) {
+  ScopedEnvironment environment;
+  environment.set("DISPLAY", nullptr);
+  environment.set("WAYLAND_DISPLAY", nullptr);
+  const std::string file = ::testing::TempDir() + "quorrel-data-is-a-file";
+  std::ofstream(file) << "not a directory";
+  const auto outcome = runQuorrel("--data-dir " + file, "");
+  EXPECT_EQ(outcome.status, 101);
+  EXPECT_EQ(outcome.err, "error while running the Quorrel application: The data folder " + file +
+                             " cannot be used: Not a directory.\n");
+  std::remove(file.c_str());
 }
 
 TEST(Startup, AContextThatCannotBeBuiltFailsWithOneLineAndStatus101) {

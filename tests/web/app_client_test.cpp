@@ -1,5 +1,5 @@
 // Routing through the client: redirects, the guard, layouts and titles, the error page, methods.
-#include "client/home/display/display_state.h"
+#include "client/core/preferences/display_state.h"
 #include "tests/web/web_fixture.h"
 
 #include <regex>
@@ -30,12 +30,27 @@ TEST_F(RoutingTest, RedirectsAnswerWithTheirStatusAndTarget) {
       {"/calendar/", 308, "/calendar"},
       {"/accounts/?tab=portfolio", 308, "/accounts?tab=portfolio"},
       {"/welcome/", 308, "/welcome"},
+      // Never to another host: leading slashes fold into one.
+      {"//evil.com/", 308, "/evil.com"},
+      {"///evil.com//?next=1", 308, "/evil.com?next=1"},
+      {"/%2F%2Fevil.com/", 308, "/evil.com"},
+      {"//", 308, "/"},
   };
   for (const Case& redirect : cases) {
     const Response response = get(redirect.target);
     EXPECT_EQ(response.status, redirect.status) << redirect.target;
     EXPECT_EQ(response.header("Location").value_or(""), redirect.location) << redirect.target;
   }
+}
+
+TEST(Redirects, ALocationABrowserWouldReadAsAnotherHostKeepsOnlyItsPath) {
+  const std::pair<std::string, std::string> cases[] = {{"//evil.com/x", "/evil.com/x"},
+                                                       {"/\\evil.com", "/evil.com"},
+                                                       {"/\\/\\", "/"},
+                                                       {"/accounts", "/accounts"},
+                                                       {"/", "/"}};
+  for (const auto& [given, kept] : cases)
+    EXPECT_EQ(redirectResponse(307, given).header("Location").value_or(""), kept) << given;
 }
 
 TEST_F(RoutingTest, UnknownPathsAnswerTheNotFoundPageInsideTheChrome) {

@@ -1,5 +1,6 @@
 // Template rendering: text is escaped wherever the template puts it, only Html passes as it is,
 // partials come from the asset table, and a broken or missing template is an error.
+#include "client/web/html_escape.h"
 #include "client/web/template_renderer.h"
 
 #include <gtest/gtest.h>
@@ -37,6 +38,27 @@ TEST(ViewData, SettingAKeyAgainReplacesItsValue) {
   ASSERT_EQ(data.keys().size(), 1u);
   EXPECT_EQ(data.find("name")->text(), "second");
   EXPECT_EQ(data.find("missing"), nullptr);
+}
+
+TEST(HtmlEscape, BidirectionalControlsTheTextOpensAreClosedAtItsEnd) {
+  const std::string rlo = "\u202E", pdf = "\u202C", rle = "\u202B", lri = "\u2066", rli = "\u2067",
+                    pdi = "\u2069";
+  struct Case {
+    std::string text, html;
+  };
+  const Case cases[] = {
+      {"plain & <b>", "plain &amp; &lt;b&gt;"},
+      {rlo + "gnp.exe", rlo + "gnp.exe" + pdf},
+      {rli + "name", rli + "name" + pdi},
+      {rle + "closed" + pdf + " after", rle + "closed" + pdf + " after"},
+      // An isolate's end closes the embeddings opened inside it.
+      {lri + rlo + "x" + pdi, lri + rlo + "x" + pdi},
+      {rlo + lri + "x", rlo + lri + "x" + pdi + pdf},
+      // Stray ends have nothing to close.
+      {"x" + pdf + pdi, "x" + pdf + pdi},
+  };
+  for (const Case& test : cases)
+    EXPECT_EQ(escapeHtml(test.text), test.html) << test.text;
 }
 
 } // namespace

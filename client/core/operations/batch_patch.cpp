@@ -2,7 +2,7 @@
 #include "client/core/operations/batch_patch.h"
 
 #include "client/core/json_access.h"
-#include "client/core/operations/operation_records.h"
+#include "client/core/operations/operation_support.h"
 #include "client/core/rules/categories.h"
 
 #include <unordered_map>

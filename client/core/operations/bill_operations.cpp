@@ -1,7 +1,7 @@
 // The `bills` resource: bills made, replaced and archived, and the state of one occurrence.
 #include "client/core/ids.h"
 #include "client/core/json_access.h"
-#include "client/core/operations/operation_records.h"
+#include "client/core/operations/operation_support.h"
 #include "client/core/operations/resources.h"
 #include "client/core/validators/validators.h"
 
@@ -10,9 +10,17 @@
 namespace quorrel::operations {
 namespace {
 
-json::Value validate(OperationContext& context) {
-  return validateBill(context.payload, settingsOf(context.document),
-                      listOf(context.document, "accounts"), context.allocator());
+// The holding a dividend bill expects must be there, active or not. The one the stored bill
+// already names passes: it goes when its account is deleted, and the bill form does not show it,
+// so refusing it would leave the bill impossible to save.
+json::Value validate(OperationContext& context, std::string_view storedHoldingId = {}) {
+  json::Value clean = validateBill(context.payload, settingsOf(context.document),
+                                   listOf(context.document, "accounts"), context.allocator());
+  const std::string_view holdingId = json::stringMember(clean, "holdingId");
+  if (!holdingId.empty() && holdingId != storedHoldingId &&
+      !findById(listOf(context.document, "holdings"), holdingId))
+    throw ValidationError("That holding does not exist.", "holdingId");
+  return clean;
 }
 
 json::Value& storedBill(OperationContext& context, std::string_view id) {
@@ -32,7 +40,9 @@ void create(OperationContext& context) {
 // `updatedAt` is carried over, so a save that changes nothing keeps its stamp.
 void update(OperationContext& context) {
   const std::string id = requireRecordId(context.payload, "bill");
-  json::Value clean = validate(context);
+  const json::Value* before = findById(listOf(context.document, "bills"), id);
+  json::Value clean =
+      validate(context, before ? json::stringMember(*before, "holdingId") : std::string_view());
   json::Value& stored = storedBill(context, id);
   json::Value replacement = recordWithId(id, clean, context.allocator());
   if (const json::Value* updatedAt = json::member(stored, "updatedAt"))
@@ -75,7 +85,10 @@ void setOccurrence(OperationContext& context) {
       break;
     }
   }
-  // An occurrence without any state is not stored.
+  // An occurrence without any state is not stored, so clearing one needs no bill; storing one does.
+  if ((isPaid || isSkipped || hasAmount) &&
+      !findById(listOf(context.document, "bills"), json::asStringView(*billId)))
+    throw ValidationError("That bill does not exist.", "billId");
   if (!isPaid && !isSkipped && !hasAmount) {
     if (found) {
       markRecord(context, "billPayments", *found);

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "client/core/json.h"
-#include "client/core/operations/accounts/number_text.h"
+#include "client/core/operations/number_text.h"
 
 #include <functional>
 #include <optional>
@@ -12,8 +12,6 @@
 #include <vector>
 
 namespace quorrel::operations {
-
-using accounts::jsRound;
 
 // Number(value): a number as it is, text through Number(), true 1, false and null 0; a missing
 // value, a list or an object NaN.

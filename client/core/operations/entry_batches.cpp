@@ -5,7 +5,7 @@
 #include "client/core/json_access.h"
 #include "client/core/operations/household_fingerprints.h"
 #include "client/core/operations/operation_limits.h"
-#include "client/core/operations/operation_records.h"
+#include "client/core/operations/operation_support.h"
 #include "client/core/operations/settings_cleaning.h"
 #include "client/core/validation_error.h"
 

@@ -3,7 +3,7 @@
 #include "client/core/ids.h"
 #include "client/core/json_access.h"
 #include "client/core/operations/entry_batches.h"
-#include "client/core/operations/operation_records.h"
+#include "client/core/operations/operation_support.h"
 #include "client/core/operations/resources.h"
 #include "client/core/validators/validators.h"
 
@@ -53,9 +53,12 @@ void archive(OperationContext& context) {
   json::setMemberBool(stored, "active", false, context.allocator());
 }
 
+// An archived goal still takes contributions; one that is not there does not.
 void addContribution(OperationContext& context) {
   json::Value clean =
       validateContribution(context.payload, settingsOf(context.document), context.allocator());
+  if (!findById(listOf(context.document, "goals"), json::stringMember(clean, "goalId")))
+    throw ValidationError("That goal does not exist.", "goalId");
   const json::Value& stored =
       appendRecord(context, "goalContributions", recordWithId(newId(), clean, context.allocator()));
   setResult(context, "contribution", stored);

@@ -5,7 +5,7 @@
 #include "client/core/operations/accounts/account_operations.h"
 #include "client/core/operations/entry_batches.h"
 #include "client/core/operations/operation_limits.h"
-#include "client/core/operations/operation_records.h"
+#include "client/core/operations/operation_support.h"
 #include "client/core/operations/resources.h"
 #include "client/core/operations/transaction_edits.h"
 #include "client/core/validators/validators.h"

@@ -4,7 +4,7 @@
 #include "client/core/dates.h"
 #include "client/core/js_text.h"
 #include "client/core/json_access.h"
-#include "client/core/operations/operation_records.h"
+#include "client/core/operations/operation_support.h"
 
 #include <cmath>
 #include <string>

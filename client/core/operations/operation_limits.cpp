@@ -1,7 +1,7 @@
 // Digit grouping through ICU and the shared size message.
 #include "client/core/operations/operation_limits.h"
 
-#include "client/core/operations/accounts/number_text.h"
+#include "client/core/operations/number_text.h"
 
 #include <unicode/locid.h>
 #include <unicode/numberformatter.h>
@@ -36,11 +36,11 @@ std::string sizeMessage(std::string_view kind, std::size_t bytes, std::size_t li
   if (bytes < 1024)
     size = std::to_string(bytes) + " bytes";
   else if (bytes < 1048576)
-    size = wholeNumberText(accounts::jsRound(static_cast<double>(bytes) / 1024.0)) + " KB";
+    size = wholeNumberText(jsRound(static_cast<double>(bytes) / 1024.0)) + " KB";
   else
-    size = accounts::jsToFixed(static_cast<double>(bytes) / 1048576.0, 1) + " MB";
+    size = jsToFixed(static_cast<double>(bytes) / 1048576.0, 1) + " MB";
   const std::string limit =
-      wholeNumberText(accounts::jsRound(static_cast<double>(limitBytes) / 1048576.0)) + " MB";
+      wholeNumberText(jsRound(static_cast<double>(limitBytes) / 1048576.0)) + " MB";
   return "That " + std::string(kind) + " is " + size + ", over the " + limit + " limit.";
 }
 

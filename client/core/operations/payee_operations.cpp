@@ -2,10 +2,12 @@
 #include "client/core/js_text.h"
 #include "client/core/json_access.h"
 #include "client/core/operations/batch_patch.h"
-#include "client/core/operations/operation_records.h"
+#include "client/core/operations/operation_support.h"
 #include "client/core/operations/resources.h"
 #include "client/core/rules/categories.h"
 #include "client/core/validation_error.h"
+#include "client/core/validators/text_limits.h"
+#include "client/core/validators/validator_support.h"
 
 #include <algorithm>
 #include <string>
@@ -19,6 +21,8 @@ void merge(OperationContext& context) {
   const std::string to =
       toValue && toValue->IsString() ? jsTrim(json::asStringView(*toValue)) : std::string();
   if (to.empty()) throw ValidationError("Enter a name to use for these payees.", "to");
+  if (utf16Length(to) > validation::kNameLength)
+    validation::fail(validation::lengthMessage("the payee", validation::kNameLength), "to");
   std::vector<std::string_view> from;
   if (const json::Value* list = json::arrayMember(context.payload, "from"))
     for (const json::Value& payee : list->GetArray())

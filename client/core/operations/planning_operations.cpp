@@ -1,6 +1,6 @@
 // The `scenarios` and `events` resources: saving the whole list of each.
 #include "client/core/json_access.h"
-#include "client/core/operations/operation_records.h"
+#include "client/core/operations/operation_support.h"
 #include "client/core/operations/planning_records.h"
 #include "client/core/operations/resources.h"
 

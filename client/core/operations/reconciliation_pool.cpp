@@ -5,7 +5,7 @@
 #include "client/core/json_access.h"
 #include "client/core/operations/accounts/account_operations.h"
 #include "client/core/operations/entry_batches.h"
-#include "client/core/operations/operation_records.h"
+#include "client/core/operations/operation_support.h"
 #include "client/core/operations/transaction_edits.h"
 #include "client/core/rules/categories.h"
 #include "client/core/validators/validators.h"
@@ -112,7 +112,7 @@ void reitemize(OperationContext& context) {
   if (!entry) refuse("That itemized entry no longer exists.");
   checkOnPoolAccount(clean, pool);
   const double before = effectOn(context.document, *entry, pool);
-  updateStoredTransaction(context, *entry, clean);
+  updateStoredTransaction(context, *entry, clean, context.payload);
   const double after = effectOn(context.document, *entry, pool);
   setResult(context, "transaction", *entry);
   setResult(context, "pool", shiftPool(context, pool, -(after - before)));

@@ -5,7 +5,7 @@
 #include "client/core/json_access.h"
 #include "client/core/migrate.h"
 #include "client/core/operations/operation_limits.h"
-#include "client/core/operations/operation_records.h"
+#include "client/core/operations/operation_support.h"
 #include "client/core/validation_error.h"
 
 #include <string>
@@ -13,9 +13,17 @@
 namespace quorrel::operations {
 namespace {
 
-void checkSize(const json::Value* backup) {
-  // A backup that cannot be written as JSON (none at all) counts as one byte over.
-  const std::size_t bytes = backup ? json::stringify(*backup).size() : kUploadBytesLimit + 1;
+// A payload without an object under `export` (none, null, a text, a number, a list) holds no
+// backup at all: saying its size is over the limit would send the person looking for the wrong
+// problem.
+const json::Value& requireBackup(const json::Value* backup) {
+  if (backup == nullptr || !backup->IsObject())
+    throw ValidationError("There is no backup in this file.");
+  return *backup;
+}
+
+void checkSize(const json::Value& backup) {
+  const std::size_t bytes = json::stringify(backup).size();
   if (bytes > kUploadBytesLimit)
     throw ValidationError(sizeMessage("backup", bytes, kUploadBytesLimit) +
                           " Remove some data and export again.");
@@ -47,9 +55,9 @@ json::Value listOrEmpty(const json::Value& backup, std::string_view key,
 } // namespace
 
 void restoreBackup(OperationContext& context) {
-  const json::Value* backup = json::member(context.payload, "export");
+  const json::Value& backup = requireBackup(json::member(context.payload, "export"));
   checkSize(backup);
-  const json::Value& source = documentOf(*backup);
+  const json::Value& source = documentOf(backup);
   checkShape(source);
 
   auto& allocator = context.allocator();

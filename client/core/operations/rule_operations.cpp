@@ -1,7 +1,7 @@
 // The `rules` resource: saving the category rules and applying them to existing entries.
 #include "client/core/json_access.h"
 #include "client/core/operations/batch_patch.h"
-#include "client/core/operations/operation_records.h"
+#include "client/core/operations/operation_support.h"
 #include "client/core/operations/resources.h"
 #include "client/core/operations/settings_change.h"
 #include "client/core/rules/category_rule.h"

@@ -4,7 +4,7 @@
 #include "client/core/cash_accounts.h"
 #include "client/core/dates.h"
 #include "client/core/json_access.h"
-#include "client/core/operations/operation_records.h"
+#include "client/core/operations/operation_support.h"
 #include "client/core/operations/person_settings.h"
 #include "client/core/operations/resources.h"
 #include "client/core/operations/settings_cleaning.h"

@@ -13,6 +13,8 @@
 #include "client/core/operations/planning_records.h"
 #include "client/core/rules/learned_categories.h"
 #include "client/core/validation_error.h"
+#include "client/core/validators/text_limits.h"
+#include "client/core/validators/validator_support.h"
 
 #include <cmath>
 #include <optional>
@@ -198,8 +200,31 @@ Cleaned foreignCurrency(const json::Value& value, Cleaning& cleaning) {
   return json::makeString(code, cleaning.allocator);
 }
 
+// Names a person typed are refused over the name length rather than cut or dropped unseen.
+void checkNameLength(std::string_view name, std::string_view what, std::string_view field) {
+  if (utf16Length(jsTrim(name)) > validation::kNameLength)
+    validation::fail(validation::lengthMessage(what, validation::kNameLength), field);
+}
+
+void checkTypedNames(std::string_view key, const json::Value& value) {
+  constexpr std::string_view kCategory = "each category name";
+  if ((key == "categories" || key == "incomeCategories") && value.IsArray())
+    for (const json::Value& name : value.GetArray())
+      if (name.IsString()) checkNameLength(json::asStringView(name), kCategory, key);
+  if (key == "categoryGroups" && value.IsObject())
+    for (const auto& group : value.GetObject()) {
+      checkNameLength(json::asStringView(group.name), "each group name", key);
+      if (group.value.IsArray())
+        for (const json::Value& name : group.value.GetArray())
+          if (name.IsString()) checkNameLength(json::asStringView(name), kCategory, key);
+    }
+  if (key == "nickname" && value.IsString())
+    checkNameLength(json::asStringView(value), "the nickname", key);
+}
+
 Cleaned cleanKey(std::string_view key, const json::Value& value, Cleaning& cleaning) {
   using Keys = BudgetKeys;
+  checkTypedNames(key, value);
   if (key == "categories") return whenArray(value, cleaning, cleanSpendingCategories);
   if (key == "incomeCategories") return whenArray(value, cleaning, cleanIncomeCategories);
   if (key == "budgets" || key == "tagBudgets") return budgetMap(value, cleaning, Keys::Category);

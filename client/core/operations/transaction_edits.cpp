@@ -1,15 +1,27 @@
 // Updating and removing stored transactions.
 #include "client/core/operations/transaction_edits.h"
 
+#include "client/core/js_text.h"
 #include "client/core/json_access.h"
-#include "client/core/operations/operation_records.h"
+#include "client/core/operations/operation_support.h"
 
 #include <optional>
 #include <string>
 
 namespace quorrel::operations {
 
-void updateStoredTransaction(OperationContext& context, json::Value& stored, json::Value& clean) {
+namespace {
+
+// The draft names the field, as text that is blank once trimmed.
+bool clearedInDraft(const json::Value& draft, std::string_view key) {
+  const json::Value* value = json::member(draft, key);
+  return value && value->IsString() && jsTrim(json::asStringView(*value)).empty();
+}
+
+} // namespace
+
+void updateStoredTransaction(OperationContext& context, json::Value& stored, json::Value& clean,
+                             const json::Value& draft) {
   collectDroppedAttachments(context, stored, clean);
   markRecord(context, "transactions", stored);
   if (!json::member(clean, "foreignAmount")) {
@@ -18,6 +30,8 @@ void updateStoredTransaction(OperationContext& context, json::Value& stored, jso
   }
   for (std::string_view key : {"accountId", "tags", "splits", "group", "attachments"})
     if (!json::member(clean, key)) json::removeMember(stored, key);
+  for (std::string_view key : {"payee", "note"})
+    if (clearedInDraft(draft, key)) json::removeMember(stored, key);
   for (auto& member : clean.GetObject())
     json::setMember(stored, json::asStringView(member.name), std::move(member.value),
                     context.allocator());

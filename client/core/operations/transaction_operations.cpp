@@ -3,7 +3,7 @@
 #include "client/core/dates.h"
 #include "client/core/json_access.h"
 #include "client/core/operations/entry_batches.h"
-#include "client/core/operations/operation_records.h"
+#include "client/core/operations/operation_support.h"
 #include "client/core/operations/reconciliation_pool.h"
 #include "client/core/operations/resources.h"
 #include "client/core/operations/transaction_edits.h"
@@ -46,7 +46,7 @@ void update(OperationContext& context) {
   const std::string id = requireRecordId(context.payload, "transaction");
   json::Value clean = validate(context, context.payload, false);
   json::Value& stored = storedTransaction(context, id);
-  updateStoredTransaction(context, stored, clean);
+  updateStoredTransaction(context, stored, clean, context.payload);
   setResult(context, "transaction", stored);
 }
 

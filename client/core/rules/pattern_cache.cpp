@@ -1,7 +1,8 @@
 // A bounded, thread-safe cache of compiled patterns.
 #include "client/core/rules/pattern_cache.h"
 
-#include <cstdint>
+#include "client/core/rules/pattern_options.h"
+
 #include <mutex>
 #include <re2/re2.h>
 #include <string>
@@ -13,10 +14,6 @@ namespace {
 // Far above the number of rules a household keeps; reached only by a stream of distinct
 // patterns, which then start a fresh cache instead of growing without end.
 constexpr std::size_t kMaxPatterns = 256;
-// A rule's pattern is a few words; a program that needs more than this is refused (and so never
-// matches) instead of letting one synced rule claim RE2's default 8 MB.
-constexpr std::int64_t kPatternMemory = 2 << 20;
-
 // Patterns that fail are remembered too, as nullptr, so a broken rule costs one attempt.
 struct Cache {
   std::mutex mutex;
@@ -29,12 +26,8 @@ Cache& cache() {
 }
 
 std::shared_ptr<const re2::RE2> compile(std::string_view pattern) {
-  re2::RE2::Options options;
-  options.set_case_sensitive(false);
-  options.set_log_errors(false);
-  options.set_max_mem(kPatternMemory);
-  auto compiled =
-      std::make_shared<const re2::RE2>(re2::StringPiece(pattern.data(), pattern.size()), options);
+  auto compiled = std::make_shared<const re2::RE2>(re2::StringPiece(pattern.data(), pattern.size()),
+                                                   rulePatternOptions());
   return compiled->ok() ? compiled : nullptr;
 }
 

@@ -4,6 +4,7 @@
 #include "client/core/document.h"
 #include "client/core/draft_values.h"
 #include "client/core/json_access.h"
+#include "client/core/validators/text_limits.h"
 #include "client/core/validators/validator_support.h"
 #include "client/core/validators/validators.h"
 
@@ -106,6 +107,7 @@ void readLoan(const json::Value& draft, const Accounts& accounts, KindDetails& d
     checkCeiling(*payment, "minimumPayment");
     details.minimumPayment = payment;
   }
+  requireFormValue(draft, "linkedAssetId", "A loan can only back one of your asset accounts.");
   const std::string assetId = draftText(draft, "linkedAssetId");
   if (!assetId.empty() && accounts.known()) {
     const json::Value* asset = accounts.find(assetId);
@@ -137,8 +139,15 @@ json::Value validateAccount(const json::Value& draft, const json::Value& setting
              currency + ", change your foreign currency in Settings first.",
          "currency");
 
-  const std::string name = cash ? cashAccountName(currency) : draftText(draft, "name");
-  if (name.empty()) fail(kNameRequired, "name");
+  std::string name = cashAccountName(currency);
+  if (!cash) {
+    requireFormValue(draft, "name", kNameRequired);
+    name = freeText(draft, "name", "name", kNameLength);
+    if (name.empty()) fail(kNameRequired, "name");
+  }
+  const std::string note = freeText(draft, "note", "note", kNoteLength);
+  const std::string institution =
+      cash ? std::string() : freeText(draft, "institutionName", "institution name", kNameLength);
 
   if (!draftGiven(draft, "openingBalance"))
     fail("Enter a starting balance (0 is fine).", "openingBalance");
@@ -163,8 +172,8 @@ json::Value validateAccount(const json::Value& draft, const json::Value& setting
       .number("openingBalance", openingBalance)
       .text("currency", currency)
       .flag("active", active == nullptr || !active->IsFalse())
-      .optionalText("note", draftText(draft, "note"));
-  if (!cash) record.optionalText("institutionName", draftText(draft, "institutionName"));
+      .optionalText("note", note)
+      .optionalText("institutionName", institution);
   addOptionalNumber(record, "investmentValue", details.investmentValue);
   record.optionalText("assetClass", details.assetClass);
   addOptionalNumber(record, "growthRate", details.growthRate);

@@ -4,6 +4,7 @@
 #include "client/core/draft_values.h"
 #include "client/core/js_text.h"
 #include "client/core/json_access.h"
+#include "client/core/validators/text_limits.h"
 #include "client/core/validators/validator_support.h"
 #include "client/core/validators/validators.h"
 
@@ -47,7 +48,8 @@ std::map<std::string, ScheduledAmount> readAmountSchedule(const json::Value& dra
     const double amount = draftNumber(change, "amount");
     if (!(amount > 0)) fail("Each amount change must be a positive number.", "amountSchedule");
     checkCeiling(amount, "amountSchedule", "One of the amounts looks too large — double-check it.");
-    schedule[std::move(date)] = {amount, draftText(change, "note")};
+    schedule[std::move(date)] = {amount,
+                                 freeText(change, "note", "note", kNoteLength, "amountSchedule")};
   }
   return schedule;
 }
@@ -62,7 +64,8 @@ json::Value validateBill(const json::Value& draft, const json::Value& settings,
                          const json::Value& accounts, json::Allocator& allocator) {
   const Household household = readHousehold(settings);
 
-  const std::string name = draftText(draft, "name");
+  requireFormValue(draft, "name", kNameRequired);
+  const std::string name = freeText(draft, "name", "name", kNameLength);
   if (name.empty()) fail(kNameRequired, "name");
   const bool income = draftText(draft, "direction") == "in";
   const json::Value* recurringFlag = json::member(draft, "recurring");
@@ -103,16 +106,21 @@ json::Value validateBill(const json::Value& draft, const json::Value& settings,
   if (!(amount > 0)) fail("Expected amount must be a positive number.", "amount");
   checkCeiling(amount, "amount");
 
-  std::string category = draftText(draft, "category");
+  std::string category = freeText(draft, "category", "category", kNameLength);
   if (category.empty()) category = income ? "other" : "utilities";
   if (isReservedFor(category, income))
     fail("That category is reserved — pick another for this entry.", "category");
 
+  // The account message names no field: the bill form shows it on its own.
+  if (!draftHoldsFormValue(draft, "accountId")) fail(kNoSuchAccount);
   const std::string accountId = draftText(draft, "accountId");
   if (!accountId.empty() && Accounts(accounts).known()) {
     const json::Value* account = Accounts(accounts).find(accountId);
-    if (account == nullptr || !Accounts::isActive(*account)) fail("That account does not exist.");
+    if (account == nullptr || !Accounts::isActive(*account)) fail(kNoSuchAccount);
   }
+  const std::string note = freeText(draft, "note", "note", kNoteLength);
+  requireFormValue(draft, "holdingId", "That holding does not exist.");
+  const std::string group = jsLowerCase(freeText(draft, "group", "group", kNameLength));
 
   const std::map<std::string, ScheduledAmount> schedule = readAmountSchedule(draft);
 
@@ -131,7 +139,7 @@ json::Value validateBill(const json::Value& draft, const json::Value& settings,
       .flag("active", true)
       .flag("autoPay", json::isTrue(draft, "autoPay"))
       .flag("estimate", json::isTrue(draft, "estimate"))
-      .optionalText("note", draftText(draft, "note"))
+      .optionalText("note", note)
       .optionalText("accountId", accountId)
       .optionalText("holdingId", draftText(draft, "holdingId"));
   if (!schedule.empty()) {
@@ -144,7 +152,7 @@ json::Value validateBill(const json::Value& draft, const json::Value& settings,
     }
     record.value("amountSchedule", std::move(changes));
   }
-  record.optionalText("group", jsLowerCase(draftText(draft, "group")));
+  record.optionalText("group", group);
   return record.take();
 }
 

@@ -2,6 +2,7 @@
 #include "client/core/dates.h"
 #include "client/core/draft_values.h"
 #include "client/core/json_access.h"
+#include "client/core/validators/text_limits.h"
 #include "client/core/validators/validator_support.h"
 #include "client/core/validators/validators.h"
 
@@ -15,7 +16,8 @@ json::Value validateGoal(const json::Value& draft, const json::Value& settings,
                          const json::Value& accounts, json::Allocator& allocator) {
   const Household household = readHousehold(settings);
 
-  const std::string name = draftText(draft, "name");
+  requireFormValue(draft, "name", kNameRequired);
+  const std::string name = freeText(draft, "name", "name", kNameLength);
   if (name.empty()) fail(kNameRequired, "name");
 
   const double target = draftNumber(draft, "target");
@@ -27,13 +29,13 @@ json::Value validateGoal(const json::Value& draft, const json::Value& settings,
     fail("A valid target date (YYYY-MM-DD) is required.", "targetDate");
 
   const bool payDown = draftText(draft, "kind") == "payDown";
+  requireFormValue(draft, "accountId", kNoSuchAccount);
   const std::string accountId = draftText(draft, "accountId");
   if (payDown && accountId.empty())
     fail("A pay-down goal needs the card or loan it tracks.", "accountId");
   if (!accountId.empty() && Accounts(accounts).known()) {
     const json::Value* account = Accounts(accounts).find(accountId);
-    if (account == nullptr || !Accounts::isActive(*account))
-      fail("That account does not exist.", "accountId");
+    if (account == nullptr || !Accounts::isActive(*account)) fail(kNoSuchAccount, "accountId");
     const std::string_view kind = json::stringMember(*account, "kind");
     if (payDown && kind != "card" && kind != "loan")
       fail("A pay-down goal tracks a card or loan.", "accountId");
@@ -47,6 +49,8 @@ json::Value validateGoal(const json::Value& draft, const json::Value& settings,
     accountPortion = portion;
   }
 
+  const std::string note = freeText(draft, "note", "note", kNoteLength);
+
   const json::Value* active = json::member(draft, "active");
   RecordBuilder record(allocator);
   record.text("name", name)
@@ -54,7 +58,7 @@ json::Value validateGoal(const json::Value& draft, const json::Value& settings,
       .text("currency", draftCurrency(draft, "currency", household.home))
       .flag("active", active == nullptr || !active->IsFalse())
       .optionalText("targetDate", targetDate)
-      .optionalText("note", draftText(draft, "note"));
+      .optionalText("note", note);
   if (payDown) record.text("kind", "payDown");
   record.optionalText("accountId", accountId);
   if (!accountId.empty() && accountPortion) record.number("accountPortion", *accountPortion);
@@ -76,13 +80,14 @@ json::Value validateContribution(const json::Value& draft, const json::Value& se
   if (!std::isfinite(amount) || amount == 0)
     fail("The contribution amount must be a non-zero number.", "amount");
   checkCeiling(std::fabs(amount), "amount");
+  const std::string note = freeText(draft, "note", "note", kNoteLength);
 
   RecordBuilder record(allocator);
   record.text("goalId", goalId)
       .text("date", date)
       .number("amount", amount)
       .text("currency", draftCurrency(draft, "currency", household.home))
-      .optionalText("note", draftText(draft, "note"));
+      .optionalText("note", note);
   return record.take();
 }
 

@@ -4,6 +4,7 @@
 #include "client/core/draft_values.h"
 #include "client/core/js_text.h"
 #include "client/core/json_access.h"
+#include "client/core/validators/text_limits.h"
 #include "client/core/validators/validator_support.h"
 #include "client/core/validators/validators.h"
 
@@ -101,8 +102,14 @@ json::Value readShareHistory(const json::Value& draft, json::Allocator& allocato
   return history;
 }
 
+// Upper-cased; a missing one is refused, as is one that is not a text.
+std::string readTicker(const json::Value& draft) {
+  requireFormValue(draft, "ticker", "A ticker symbol is required.");
+  return jsUpperCase(freeText(draft, "ticker", "ticker", kNameLength));
+}
+
 void addSecurity(const json::Value& draft, RecordBuilder& record) {
-  const std::string ticker = jsUpperCase(draftText(draft, "ticker"));
+  const std::string ticker = readTicker(draft);
   if (ticker.empty()) fail("A ticker symbol is required.", "ticker");
   std::string assetType = draftText(draft, "assetType");
   if (!isOneOf(assetType, kAssetTypes)) assetType = "stock";
@@ -155,11 +162,13 @@ json::Value validateHolding(const json::Value& draft, const json::Value& setting
   if (kind != "security" && kind != "bond") fail("Holding kind must be security or bond.", "kind");
   const std::string accountId = draftText(draft, "accountId");
   checkBrokerageAccount(accountId, Accounts(accounts));
-  const std::string name = draftText(draft, "name");
+  requireFormValue(draft, "name", kNameRequired);
+  const std::string name = freeText(draft, "name", "name", kNameLength);
   if (name.empty()) fail(kNameRequired, "name");
   const double costBasis = draftNumber(draft, "costBasis");
   if (!(costBasis >= 0)) fail("Cost basis must be zero or a positive number.", "costBasis");
   checkCeiling(costBasis, "costBasis");
+  const std::string note = freeText(draft, "note", "note", kNoteLength);
 
   const json::Value* active = json::member(draft, "active");
   RecordBuilder record(allocator);
@@ -169,7 +178,7 @@ json::Value validateHolding(const json::Value& draft, const json::Value& setting
       .number("costBasis", costBasis)
       .text("currency", draftCurrency(draft, "currency", household.home))
       .flag("active", active == nullptr || !active->IsFalse())
-      .optionalText("note", draftText(draft, "note"));
+      .optionalText("note", note);
   if (kind == "security")
     addSecurity(draft, record);
   else
@@ -178,7 +187,7 @@ json::Value validateHolding(const json::Value& draft, const json::Value& setting
 }
 
 json::Value validatePrice(const json::Value& draft, json::Allocator& allocator) {
-  const std::string ticker = jsUpperCase(draftText(draft, "ticker"));
+  const std::string ticker = readTicker(draft);
   if (ticker.empty()) fail("A ticker symbol is required.", "ticker");
   const std::string date = draftText(draft, "date");
   if (!isValidDate(date)) fail(kDateRequired, "date");

@@ -7,6 +7,7 @@
 #include "client/core/draft_values.h"
 #include "client/core/js_text.h"
 #include "client/core/json_access.h"
+#include "client/core/validators/text_limits.h"
 #include "client/core/validators/validator_support.h"
 #include "client/core/validators/validators.h"
 
@@ -96,6 +97,8 @@ void readEntryAmounts(const json::Value& draft, const Household& household, Tran
   entry.currency = draftCurrency(draft, "currency", household.home);
   if (!(entry.amount > 0)) fail("Amount must be a positive number.", "amount");
   if (household.tracksForeign() && entry.currency == household.home) {
+    requireFormValue(draft, "foreignAmount",
+                     "Enter the " + household.foreign + " amount as a number.");
     const double foreignAmount = draftNumber(draft, "foreignAmount");
     if (foreignAmount > 0) {
       entry.foreignAmount = foreignAmount;
@@ -150,7 +153,7 @@ void readSplits(const json::Value& draft, Transaction& entry) {
   double total = 0;
   for (const json::Value& part : splits->GetArray()) {
     if (!part.IsObject()) fail("Each split part needs a category and an amount.", "splits");
-    std::string category = draftText(part, "category");
+    std::string category = freeText(part, "category", "category", kNameLength, "splits");
     if (category.empty()) category = "other";
     if (isReservedCategory(category)) fail("Split parts cannot use a reserved category.", "splits");
     const double amount = draftNumber(part, "amount");
@@ -194,15 +197,19 @@ json::Value validateTransactionWith(const json::Value& draft, const json::Value&
   checkCeiling(entry.amount, "amount");
   if (entry.foreignAmount) checkCeiling(*entry.foreignAmount, "foreignAmount");
 
-  entry.category = draftText(draft, "category");
+  entry.category = freeText(draft, "category", "category", kNameLength);
   if (entry.category.empty()) entry.category = withdrawal ? "atm" : "other";
 
-  entry.payee = draftText(draft, "payee");
-  entry.note = draftText(draft, "note");
+  entry.payee = freeText(draft, "payee", "payee", kNameLength);
+  entry.note = freeText(draft, "note", "note", kNoteLength);
+  requireFormValue(draft, "importKey", "Enter the import key as text.");
   entry.importKey = draftText(draft, "importKey");
   entry.pending = json::isTrue(draft, "pending");
 
+  // No account is a cash entry; a named one must exist, archived or not.
+  requireFormValue(draft, "accountId", kNoSuchAccount);
   entry.accountId = draftText(draft, "accountId");
+  Accounts(accounts).requireExisting(entry.accountId, "accountId");
   if (!withdrawal && !entry.accountId.empty())
     checkAccountCurrency(entry, household, Accounts(accounts));
 
@@ -216,7 +223,7 @@ json::Value validateTransactionWith(const json::Value& draft, const json::Value&
 
   if (const json::Value* attachments = json::member(draft, "attachments"))
     entry.attachments = normalizedAttachments(*attachments);
-  if (!withdrawal) entry.group = jsLowerCase(draftText(draft, "group"));
+  if (!withdrawal) entry.group = jsLowerCase(freeText(draft, "group", "group", kNameLength));
 
   return buildRecord(entry, allocator);
 }

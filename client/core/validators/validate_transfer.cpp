@@ -4,6 +4,7 @@
 #include "client/core/draft_values.h"
 #include "client/core/js_text.h"
 #include "client/core/json_access.h"
+#include "client/core/validators/text_limits.h"
 #include "client/core/validators/validator_support.h"
 #include "client/core/validators/validators.h"
 
@@ -49,6 +50,8 @@ json::Value validateTransfer(const json::Value& draft, const json::Value& settin
   checkCeiling(amount, "amount");
 
   const Accounts list(accounts);
+  list.requireExisting(fromId, "fromAccountId");
+  list.requireExisting(toId, "toAccountId");
   const json::Value* from = list.find(fromId);
   const json::Value* to = list.find(toId);
   constexpr std::string_view kAssetRefused =
@@ -74,11 +77,15 @@ json::Value validateTransfer(const json::Value& draft, const json::Value& settin
   }
 
   // A fee is for reporting only; one of zero or less is simply not recorded.
+  requireFormValue(draft, "fee", "Enter the fee as a number.");
   const double fee = draftNumber(draft, "fee");
   const bool hasFee = std::isfinite(fee) && fee > 0;
   if (hasFee) checkCeiling(fee, "fee");
   std::string feeCurrency = knownUpperCurrency(draft, "feeCurrency");
   if (feeCurrency.empty()) feeCurrency = toCurrency;
+
+  const std::string note = freeText(draft, "note", "note", kNoteLength);
+  requireFormValue(draft, "importKey", "Enter the import key as text.");
 
   RecordBuilder record(allocator);
   record.text("date", date)
@@ -89,8 +96,7 @@ json::Value validateTransfer(const json::Value& draft, const json::Value& settin
   if (crossCurrency)
     record.text("toCurrency", toCurrency).number("toAmount", toAmount).number("rate", rate);
   if (hasFee) record.number("fee", fee).text("feeCurrency", feeCurrency);
-  record.optionalText("note", draftText(draft, "note"))
-      .optionalText("importKey", draftText(draft, "importKey"));
+  record.optionalText("note", note).optionalText("importKey", draftText(draft, "importKey"));
   return record.take();
 }
 

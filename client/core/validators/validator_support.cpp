@@ -4,11 +4,23 @@
 #include "client/core/currencies.h"
 #include "client/core/document.h"
 #include "client/core/draft_values.h"
+#include "client/core/js_text.h"
 #include "client/core/json_access.h"
 
 #include <cmath>
 
 namespace quorrel::validation {
+namespace {
+
+// 2000 as "2,000", as the messages write counts.
+std::string withThousandsSeparators(std::size_t number) {
+  std::string digits = std::to_string(number);
+  for (std::size_t at = digits.size(); at > 3; at -= 3)
+    digits.insert(at - 3, ",");
+  return digits;
+}
+
+} // namespace
 
 Household readHousehold(const json::Value& settings) {
   Household household;
@@ -35,6 +47,29 @@ const json::Value* Accounts::find(std::string_view id) const {
 bool Accounts::isActive(const json::Value& account) {
   const json::Value* active = json::member(account, "active");
   return active == nullptr || !active->IsFalse();
+}
+
+void Accounts::requireExisting(std::string_view id, std::string_view field) const {
+  if (!id.empty() && known() && find(id) == nullptr) fail(kNoSuchAccount, field);
+}
+
+std::string lengthMessage(std::string_view what, std::size_t limit) {
+  return "Keep " + std::string(what) + " to " + withThousandsSeparators(limit) +
+         " characters or fewer.";
+}
+
+void requireFormValue(const json::Value& draft, std::string_view key, std::string_view message,
+                      std::string_view field) {
+  if (!draftHoldsFormValue(draft, key)) fail(message, field.empty() ? key : field);
+}
+
+std::string freeText(const json::Value& draft, std::string_view key, std::string_view label,
+                     std::size_t limit, std::string_view field) {
+  if (field.empty()) field = key;
+  requireFormValue(draft, key, "Enter the " + std::string(label) + " as text.", field);
+  std::string text = draftText(draft, key);
+  if (utf16Length(text) > limit) fail(lengthMessage("the " + std::string(label), limit), field);
+  return text;
 }
 
 bool isWholeNumber(double number) {

@@ -16,6 +16,7 @@ namespace quorrel::validation {
 inline constexpr std::string_view kTooLarge = "That amount looks too large — double-check it.";
 inline constexpr std::string_view kNameRequired = "A name is required.";
 inline constexpr std::string_view kDateRequired = "A valid date (YYYY-MM-DD) is required.";
+inline constexpr std::string_view kNoSuchAccount = "That account does not exist.";
 
 [[noreturn]] inline void fail(std::string_view message, std::string_view field = {}) {
   throw ValidationError(std::string(message), std::string(field));
@@ -44,10 +45,27 @@ public:
   const json::Value* find(std::string_view id) const;
   // An account counts as active unless it says `active` false.
   static bool isActive(const json::Value& account);
+  // Refuses an id (a given one: not empty) that names no account, active or not, when the list
+  // is known: "That account does not exist." on `field`.
+  void requireExisting(std::string_view id, std::string_view field) const;
 
 private:
   const json::Value& list_;
 };
+
+// Refuses a list, object or boolean under `key` (see isFormValue) with `message` on `field`, the
+// key when empty. For fields whose reading would otherwise drop such a value without a word.
+void requireFormValue(const json::Value& draft, std::string_view key, std::string_view message,
+                      std::string_view field = {});
+
+// "Keep {what} to {limit} characters or fewer." ("the payee", 2000 gives "… to 2,000 …").
+std::string lengthMessage(std::string_view what, std::size_t limit);
+
+// A free text the person typed, trimmed. A list, object or boolean is refused with "Enter the
+// {label} as text.", a text of more than `limit` UTF-16 code units with "Keep the {label} to
+// {limit} characters or fewer.", both on `field` (the key when empty).
+std::string freeText(const json::Value& draft, std::string_view key, std::string_view label,
+                     std::size_t limit, std::string_view field = {});
 
 bool isWholeNumber(double number);
 // Refuses a number above the amount ceiling.

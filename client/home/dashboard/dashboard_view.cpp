@@ -10,6 +10,7 @@
 #include "client/web/svg_charts.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 namespace quorrel::dashboard {
@@ -240,6 +241,23 @@ web::ViewData upcomingData(const UpcomingBills& upcoming) {
   return data;
 }
 
+// A value as it goes into a query: unreserved characters as they are, the rest percent-encoded.
+std::string queryValue(std::string_view text) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  for (const char c : text) {
+    const unsigned char byte = static_cast<unsigned char>(c);
+    if (std::isalnum(byte) || c == '-' || c == '_' || c == '.' || c == '~') {
+      out.push_back(c);
+    } else {
+      out.push_back('%');
+      out.push_back(kHex[byte >> 4]);
+      out.push_back(kHex[byte & 15]);
+    }
+  }
+  return out;
+}
+
 web::ViewData recentData(const RecentActivity& recent, const Formats& formats) {
   web::ViewData rows = web::ViewData::list();
   for (const json::Value* entry : recent.entries) {
@@ -253,7 +271,9 @@ web::ViewData recentData(const RecentActivity& recent, const Formats& formats) {
     if (amount != display::kMaskedAmount && amount != "—")
       amount = std::string(income ? "+" : kMinus) + amount;
     web::ViewData row;
-    row.set("date", shortDayText(json::stringMember(*entry, "date"), formats.locale))
+    // Each row opens the entry's details in the transaction sheet.
+    row.set("sheetQuery", "sheet=1&mode=details&id=" + queryValue(json::stringMember(*entry, "id")))
+        .set("date", shortDayText(json::stringMember(*entry, "date"), formats.locale))
         .set("title", title)
         .set("category", categoryLabel(category))
         .set("amount", amount)

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "client/core/json.h"
-#include "client/home/display/display_currency_mode.h"
+#include "client/core/preferences/display_currency_mode.h"
 #include "client/home/display/household_currencies.h"
 #include "client/home/display/rate_timeline.h"
 

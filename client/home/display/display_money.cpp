@@ -13,7 +13,10 @@ DisplayMoney::DisplayMoney(const CurrencyConverter& converter, const MoneyFormat
     : converter_(converter), format_(format), mode_(mode) {}
 
 std::string DisplayMoney::converted(double amount, MoneyStyle style) const {
-  return "~" + format_.format(amount, currency(), style);
+  // Appended rather than `"~" + text`, which GCC 12 warns about wrongly (-Wrestrict).
+  std::string text = "~";
+  text += format_.format(amount, currency(), style);
+  return text;
 }
 
 std::string DisplayMoney::show(const MoneyRecord& record, MoneyStyle style) const {

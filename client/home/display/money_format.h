@@ -1,7 +1,7 @@
 // Money as the pages write it, in the household's locale and the currency table's symbols.
 #pragma once
 
-#include "client/home/display/amount_masking.h"
+#include "client/core/preferences/amount_masking.h"
 #include "client/home/display/locale_numbers.h"
 
 #include <string>

@@ -5,8 +5,9 @@
 #include "client/core/json_access.h"
 #include "client/core/operations/mutations.h"
 #include "client/core/operations/shared_household.h"
+#include "client/core/preferences/display_state.h"
 #include "client/core/storage/household_contents.h"
-#include "client/home/display/display_state.h"
+#include "client/home/display/typed_amounts.h"
 #include "client/security/setup/setup_messages.h"
 #include "client/security/setup/setup_services.h"
 #include "client/security/setup/wizard_finish.h"
@@ -16,8 +17,6 @@
 #include "client/web/template_renderer.h"
 
 #include <array>
-#include <cmath>
-#include <cstdlib>
 
 namespace quorrel::setup {
 namespace {
@@ -71,15 +70,12 @@ bool homeCurrencyLocked(const operations::FinanceData& household) {
   return household.document() && storage::holdsHouseholdData(*household.document());
 }
 
-// A rate as typed: nothing when left empty; a positive number; else refused.
-std::optional<double> typedRate(std::string_view text, bool& valid) {
-  const std::string trimmed = jsTrim(text);
-  valid = true;
-  if (trimmed.empty()) return std::nullopt;
-  char* end = nullptr;
-  const double rate = std::strtod(trimmed.c_str(), &end);
-  valid = end == trimmed.c_str() + trimmed.size() && std::isfinite(rate) && rate > 0;
-  return valid ? std::optional<double>(rate) : std::nullopt;
+// A rate as typed, in the household's number format ("0,92" in de-DE and wherever a lone comma
+// can only be the decimal mark): nothing when left empty; a positive number; else refused.
+std::optional<double> typedRate(std::string_view text, std::string_view locale, bool& valid) {
+  const display::TypedNumber read = display::readTypedNumber(text, locale);
+  valid = read.empty() || (read.readable() && read.value > 0);
+  return read.readable() && valid ? std::optional<double>(read.value) : std::nullopt;
 }
 
 } // namespace
@@ -127,7 +123,9 @@ web::Html personalStepView(const WizardContext& context, const StepForm& form) {
 StepPosted postPersonalStep(const WizardContext& context, StepForm form) {
   SetupServices& services = context.services;
   bool rateValid = true;
-  const std::optional<double> rate = typedRate(form.value("defaultRate"), rateValid);
+  const std::optional<double> rate =
+      typedRate(form.value("defaultRate"),
+                json::stringMember(services.household.data().settings(), "locale"), rateValid);
   if (!rateValid) {
     form.errors.emplace("defaultRate", "Enter a rate above 0, or leave it empty.");
     return {std::nullopt, std::move(form)};

@@ -33,6 +33,8 @@ TEST_F(BillOperationsTest, UpdateReplacesTheBillAndDeleteArchivesIt) {
 }
 
 TEST_F(BillOperationsTest, AnOccurrenceWithoutStateIsNotStored) {
+  load(R"({"bills":[{"id":"b","name":"Rent","direction":"out","recurring":true,
+      "frequency":"monthly","dueDay":1,"amount":900,"currency":"USD","active":true}]})");
   run("bills", R"({"op":"setOccurrence","billId":"b","occurrenceDate":"2026-12-01","paid":false})");
   EXPECT_EQ(payments(), "[]");
 
@@ -74,6 +76,8 @@ TEST_F(GoalOperationsTest, UpdateKeepsIdAndCreatedAtAndDropsThePortionWithoutAnA
 }
 
 TEST_F(GoalOperationsTest, Contributions) {
+  // An archived goal still takes them.
+  load(R"({"goals":[{"id":"g","name":"Trip","target":100,"currency":"USD","active":false}]})");
   const json::Document added = run("goals", R"({"op":"addContribution","goalId":"g",
       "date":"2026-12-01","amount":-20})");
   const std::string id(json::stringMember(added["contribution"], "id"));

@@ -115,7 +115,12 @@ TEST_F(RestoreTest, RefusesWhatIsNotABackup) {
   badSettings.replace(badSettings.find(R"("homeCurrency":"USD")"), 20, R"("homeCurrency":1)");
   expectRefused("data", R"({"op":"restore","export":)" + badSettings + "}",
                 "This file isn't a valid backup — settings are missing or malformed.");
-  expectRefused("data", R"({"op":"restore"})",
+  for (std::string_view nothing :
+       {R"({"op":"restore"})", R"({"op":"restore","export":null})",
+        R"({"op":"restore","export":"backup.json"})", R"({"op":"restore","export":[]})"})
+    expectRefused("data", nothing, "There is no backup in this file.");
+  const std::string huge = backup("[]", R"(,"note":")" + std::string(21'000'000, 'x') + "\"");
+  expectRefused("data", R"({"op":"restore","export":)" + huge + "}",
                 "That backup is 20.0 MB, over the 20 MB limit. Remove some data and export again.");
 }
 

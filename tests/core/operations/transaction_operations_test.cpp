@@ -60,6 +60,19 @@ TEST_F(TransactionOperationsTest, UpdateDropsOnlyTheListedFieldsTheDraftLacks) {
   EXPECT_FALSE(storage().attachments().get("r/1.pdf")) << "the dropped attachment stays";
 }
 
+TEST_F(TransactionOperationsTest, UpdateRemovesAPayeeOrNoteTheDraftClearsAndKeepsOneItOmits) {
+  load(R"({"transactions":[{"id":"t","type":"payment","method":"card","date":"2026-12-01",
+      "amount":20,"currency":"USD","category":"groceries","payee":"Shop","note":"weekly"}]})");
+  const std::string head = R"({"op":"update","id":"t","type":"payment","method":"card",)"
+                           R"("date":"2026-12-01","amount":20,"category":"groceries")";
+  run("transactions", head + R"(,"note":""})");
+  EXPECT_EQ(json::stringMember(record("transactions", "t"), "payee"), "Shop") << "omitted: kept";
+  EXPECT_FALSE(json::member(record("transactions", "t"), "note")) << "empty text: removed";
+  run("transactions", head + R"(,"payee":"  ","note":"back"})");
+  EXPECT_FALSE(json::member(record("transactions", "t"), "payee")) << "blank text: removed";
+  EXPECT_EQ(json::stringMember(record("transactions", "t"), "note"), "back");
+}
+
 TEST_F(TransactionOperationsTest, BatchLimitIsCheckedBeforeAnythingIsStored) {
   expectRefused(
       "transactions", batchOf(25'001),

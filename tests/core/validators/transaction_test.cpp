@@ -150,10 +150,7 @@ TEST(ValidateTransaction, AccountCurrencyMustMatchExceptHomeEntriesOnForeignNonC
   EXPECT_NE(cleanRecord(eur.validator(), onEuroBank), "");
   EXPECT_EQ(refusal(eur.validator(), onEuroCash), holdsEuro);
   EXPECT_EQ(refusal(TransactionValidator(kUsdOnly).validator(), onEuroBank), holdsEuro);
-  // An unknown id, or no account list at all, passes.
-  EXPECT_NE(cleanRecord(eur.validator(), R"({"type":"payment","method":"card","date":"2026-03-01",
-        "amount":5,"currency":"GBP","accountId":"gone"})"),
-            "");
+  // Without an account list any id passes; an unknown one is refused (see the reference table).
   EXPECT_NE(cleanRecord(TransactionValidator(kUsdOnly, "[]").validator(), onEuroCash), "");
 }
 

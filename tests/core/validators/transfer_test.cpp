@@ -15,14 +15,15 @@ constexpr const char* kAccounts = R"([{"id":"usd-bank","kind":"bank","currency":
   {"id":"eur-bank","kind":"bank","currency":"EUR"},
   {"id":"house","kind":"asset","currency":"USD"}])";
 
-Validator transfers() {
-  return bind(validateTransfer, kSettings, kAccounts);
+Validator transfers(const char* accounts = kAccounts) {
+  return bind(validateTransfer, kSettings, accounts);
 }
 
 TEST(ValidateTransfer, TakesCurrenciesFromTheAccountsThenTheDraft) {
   const struct {
     const char* draft;
     const char* record;
+    const char* accounts = kAccounts;
   } cases[] = {
       // The source account's currency wins over the draft's; a fee of 0 is not recorded.
       {R"({"fee":0,"importKey":"","note":" pay card ","currency":"EUR","date":"2026-03-01",
@@ -39,18 +40,20 @@ TEST(ValidateTransfer, TakesCurrenciesFromTheAccountsThenTheDraft) {
        R"({"date":"2026-03-01","fromAccountId":"usd-bank","toAccountId":"eur-bank","amount":110,)"
        R"("currency":"USD","toCurrency":"EUR","toAmount":100,"rate":0.909,"fee":2,)"
        R"("feeCurrency":"USD"})"},
-      // Accounts not in the list: the draft's known codes, the destination upper-cased.
+      // Without an account list: the draft's known codes, the destination upper-cased.
       {R"({"fromAccountId":"a","toAccountId":"b","date":"2026-03-01","amount":5,"currency":"GBP",
           "toCurrency":" eur ","toAmount":6,"rate":1.2,"fee":"-1"})",
        R"({"date":"2026-03-01","fromAccountId":"a","toAccountId":"b","amount":5,"currency":"GBP",)"
-       R"("toCurrency":"EUR","toAmount":6,"rate":1.2})"},
+       R"("toCurrency":"EUR","toAmount":6,"rate":1.2})",
+       "[]"},
       {R"({"fromAccountId":"a","toAccountId":"b","date":"2026-03-01","amount":5,"currency":"gbp",
           "toCurrency":"XYZ","toAmount":6,"fee":"1.5"})",
        R"({"date":"2026-03-01","fromAccountId":"a","toAccountId":"b","amount":5,"currency":"USD",)"
-       R"("fee":1.5,"feeCurrency":"USD"})"},
+       R"("fee":1.5,"feeCurrency":"USD"})",
+       "[]"},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(cleanRecord(transfers(), c.draft), c.record) << c.draft;
+    EXPECT_EQ(cleanRecord(transfers(c.accounts), c.draft), c.record) << c.draft;
 }
 
 TEST(ValidateTransfer, RefusesWithMessageAndField) {
@@ -72,7 +75,7 @@ TEST(ValidateTransfer, RefusesWithMessageAndField) {
            "The transfer amount must be a positive number.", "amount"},
           {R"({"fromAccountId":"usd-bank","toAccountId":"usd-card","date":"2026-03-01","amount":2e12})",
            tooLarge, "amount"},
-          {R"({"fromAccountId":"house","toAccountId":"house-2","date":"2026-03-01","amount":5})",
+          {R"({"fromAccountId":"house","toAccountId":"usd-bank","date":"2026-03-01","amount":5})",
            asset, "fromAccountId"},
           {R"({"fromAccountId":"usd-bank","toAccountId":"house","date":"2026-03-01","amount":5})",
            asset, "toAccountId"},

@@ -1,6 +1,6 @@
 // The dashboard page as the client draws it: greeting, tiles, hero choice, empty texts, a
 // populated household's amounts, masking and the currency switch.
-#include "client/home/display/display_state.h"
+#include "client/core/preferences/display_state.h"
 #include "client/web/app_client.h"
 #include "tests/web/web_fixture.h"
 
@@ -82,7 +82,7 @@ TEST_F(DashboardPageTest, APopulatedHouseholdShowsItsAmountsActivityAndBills) {
   mutate("/api/accounts", R"({"op":"reconcileCash","id":"sys-cash-USD","amount":40})");
   mutate("/api/transactions",
          R"({"op":"create","type":"payment","method":"card","date":"2026-12-10","amount":40.25,)"
-         R"("currency":"USD","category":"groceries","payee":"Green <Grocer>","accountId":")" +
+         R"("currency":"USD","category":"groceries","payee":"Green <Grocer>\u202e","accountId":")" +
              bank + "\"}");
   mutate("/api/transactions",
          R"({"op":"create","type":"income","method":"card","date":"2026-12-01","amount":100,)"
@@ -99,22 +99,27 @@ TEST_F(DashboardPageTest, APopulatedHouseholdShowsItsAmountsActivityAndBills) {
   EXPECT_TRUE(has(html, R"(title="$40.25">$40</p>)"));
   EXPECT_TRUE(has(html, R"(title="$40.00">$40</p>)"));
   EXPECT_TRUE(has(html, R"(title="$1,314.25">$1.3k</p>)"));
-  // Newest first, payee as text, signed amounts.
-  const std::size_t salary = html.find(R"(<span class="recent-title">Salary</span>)");
-  const std::size_t grocer = html.find(R"(<span class="recent-title">Green &lt;Grocer&gt;</span>)");
+  // Newest first, payee as text isolated from what follows it (the right-to-left override it
+  // holds is closed at its end), signed amounts.
+  const std::size_t salary = html.find(R"(<span class="recent-title" dir="auto">Salary</span>)");
+  const std::size_t grocer = html.find(
+      "<span class=\"recent-title\" dir=\"auto\">Green &lt;Grocer&gt;\u202E\u202C</span>");
   ASSERT_NE(salary, std::string::npos);
   ASSERT_NE(grocer, std::string::npos);
   EXPECT_LT(salary, grocer);
   EXPECT_TRUE(has(html, R"(<span class="recent-amount income">+$100.00</span>)"));
   EXPECT_TRUE(has(html, R"(<span class="recent-amount">−$40.25</span>)"));
-  EXPECT_TRUE(has(html, R"(<a class="recent-list" href="/find")"));
+  EXPECT_TRUE(has(html, R"(<a class="recent-all" href="/find">)"));
+  EXPECT_TRUE(has(
+      html,
+      R"(class="recent-row" data-sheet="transaction" data-sheet-query="sheet=1&amp;mode=details&amp;id=)"));
   EXPECT_FALSE(has(html, "No transactions yet"));
   EXPECT_TRUE(has(html, R"(<span class="upcoming-when">Due Dec 18</span>)"));
   EXPECT_TRUE(has(html, R"(<span class="total-out">$45.00 going out</span>)"));
   // The spending recap splits the month.
   EXPECT_TRUE(has(
       html,
-      R"(<span class="share-name">Groceries</span><span class="share-count">1 entry</span><span class="share-amount">$40.25</span>)"));
+      R"(<span class="share-name" dir="auto">Groceries</span><span class="share-count">1 entry</span><span class="share-amount">$40.25</span>)"));
 
   client().services().display.setMaskAmounts(true);
   const std::string masked = get("/").body;
@@ -156,7 +161,7 @@ TEST_F(DashboardPageTest, ChangesMadeByAnotherProgramShowOnTheNextPage) {
   mutate("/api/transactions",
          R"({"op":"create","type":"payment","method":"card","date":"2026-12-14","amount":12,)"
          R"("currency":"USD","category":"dining","payee":"Corner Cafe"})");
-  EXPECT_TRUE(has(get("/").body, R"(<span class="recent-title">Corner Cafe</span>)"));
+  EXPECT_TRUE(has(get("/").body, R"(<span class="recent-title" dir="auto">Corner Cafe</span>)"));
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 // The display state: stored forms and defaults, listeners, masking, the month shown and sheets.
 #include "client/core/clock.h"
-#include "client/home/display/display_state.h"
+#include "client/core/preferences/display_state.h"
 #include "display_test_support.h"
 
 #include <gtest/gtest.h>

@@ -163,9 +163,10 @@ TEST_F(WizardPageTest, FinishingFromPersonalSavesTheChoicesAndOpensTheHousehold)
   EXPECT_TRUE(contains(rate.body, R"(value="Sam")"));
   EXPECT_TRUE(contains(settings(), R"("homeCurrency":"USD")"));
 
+  // The rate as a person writes it with a decimal comma.
   const web::Response saved =
       form("/welcome/personal", "action=save&nickname=+Sam+&theme=dark&dashboardHeroMetric=cash&"
-                                "homeCurrency=EUR&foreignCurrency=USD&defaultRate=0.92");
+                                "homeCurrency=EUR&foreignCurrency=USD&defaultRate=0%2C92");
   EXPECT_EQ(saved.status, 303);
   EXPECT_EQ(location(saved), "/");
   const std::string stored = settings();

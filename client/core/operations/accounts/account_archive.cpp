@@ -5,10 +5,10 @@
 #include "client/core/operations/accounts/account_balances.h"
 #include "client/core/operations/accounts/account_links.h"
 #include "client/core/operations/accounts/household_members.h"
-#include "client/core/operations/accounts/number_text.h"
 #include "client/core/operations/accounts/operation_steps.h"
-#include "client/core/operations/accounts/operation_support.h"
 #include "client/core/operations/accounts/transfers.h"
+#include "client/core/operations/number_text.h"
+#include "client/core/operations/operation_support.h"
 #include "client/core/validators/validator_support.h"
 
 #include <cmath>

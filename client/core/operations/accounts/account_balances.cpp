@@ -3,7 +3,7 @@
 
 #include "client/core/json_access.h"
 #include "client/core/operations/accounts/account_operations.h"
-#include "client/core/operations/accounts/operation_support.h"
+#include "client/core/operations/operation_support.h"
 
 #include <optional>
 
@@ -23,15 +23,15 @@ double signOf(std::string_view type) {
 double ledgerEffects(const json::Value& document, const json::Value& account,
                      std::optional<std::string_view> upTo) {
   const std::string_view id = json::stringMember(account, "id");
-  const json::Value& settings = accounts::settingsOf(document);
+  const json::Value& settings = settingsOf(document);
   double total = 0;
-  for (const json::Value& entry : accounts::listOf(document, "transactions").GetArray()) {
+  for (const json::Value& entry : listOf(document, "transactions").GetArray()) {
     if (json::stringMember(entry, "accountId") != id) continue;
     if (upTo && (json::isTrue(entry, "pending") || json::stringMember(entry, "date") > *upTo))
       continue;
     total += signedEffect(entry, account, settings);
   }
-  for (const json::Value& transfer : accounts::listOf(document, "transfers").GetArray()) {
+  for (const json::Value& transfer : listOf(document, "transfers").GetArray()) {
     if (upTo && json::stringMember(transfer, "date") > *upTo) continue;
     total += transferEffect(transfer, id);
   }
@@ -85,7 +85,7 @@ void reconcileAccountTo(const json::Value& document, json::Value& account, doubl
     json::setMember(account, "reconcileHistory", json::Value(rapidjson::kArrayType), allocator);
     history = json::arrayMember(account, "reconcileHistory");
   }
-  accounts::setDatedPoint(*history, date, "balance", balance, allocator);
+  setDatedPoint(*history, date, "balance", balance, allocator);
   while (history->Size() > kReconcileHistoryLimit)
     history->Erase(history->Begin());
   json::setMember(account, "openingBalance", solvedOpeningBalance(document, account, balance, date),

@@ -2,7 +2,7 @@
 #include "client/core/operations/accounts/account_links.h"
 
 #include "client/core/json_access.h"
-#include "client/core/operations/accounts/operation_support.h"
+#include "client/core/operations/operation_support.h"
 
 #include <array>
 

@@ -9,9 +9,9 @@
 #include "client/core/operations/accounts/account_operations.h"
 #include "client/core/operations/accounts/bill_occurrences.h"
 #include "client/core/operations/accounts/household_members.h"
-#include "client/core/operations/accounts/number_text.h"
 #include "client/core/operations/accounts/operation_steps.h"
-#include "client/core/operations/accounts/operation_support.h"
+#include "client/core/operations/number_text.h"
+#include "client/core/operations/operation_support.h"
 #include "client/core/validators/validator_support.h"
 
 #include <cmath>

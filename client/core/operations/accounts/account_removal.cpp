@@ -6,7 +6,8 @@
 #include "client/core/operations/accounts/account_links.h"
 #include "client/core/operations/accounts/household_members.h"
 #include "client/core/operations/accounts/operation_steps.h"
-#include "client/core/operations/accounts/operation_support.h"
+#include "client/core/operations/operation_support.h"
+#include "client/core/validators/validator_support.h"
 
 #include <string>
 #include <vector>
@@ -62,6 +63,9 @@ void deleteAccount(OperationContext& context) {
   const std::string id = requireRecordId(context.payload, "account");
   const json::Value* account = findById(listOf(context.document, "accounts"), id);
   if (!account) failMissingRecord("Account not found.");
+  // Its entries would go with it while the account itself comes straight back, empty.
+  if (isCashAccount(*account))
+    validation::fail("Cash pots are managed automatically and cannot be deleted.");
   requireEditRight(*account, context.userKey);
   const std::string name(json::stringMember(*account, "name"));
 

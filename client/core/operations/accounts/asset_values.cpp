@@ -5,8 +5,8 @@
 #include "client/core/json_access.h"
 #include "client/core/operations/accounts/household_members.h"
 #include "client/core/operations/accounts/operation_steps.h"
-#include "client/core/operations/accounts/operation_support.h"
 #include "client/core/operations/accounts/transfers.h"
+#include "client/core/operations/operation_support.h"
 #include "client/core/validators/validator_support.h"
 
 #include <string>

@@ -5,8 +5,8 @@
 #include "client/core/js_text.h"
 #include "client/core/json_access.h"
 #include "client/core/operations/accounts/holding_records.h"
-#include "client/core/operations/accounts/number_text.h"
 #include "client/core/operations/accounts/trade_entries.h"
+#include "client/core/operations/number_text.h"
 
 #include <algorithm>
 #include <string>

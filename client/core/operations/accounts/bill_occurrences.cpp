@@ -4,7 +4,7 @@
 #include "client/core/cash_accounts.h"
 #include "client/core/dates.h"
 #include "client/core/json_access.h"
-#include "client/core/operations/accounts/operation_support.h"
+#include "client/core/operations/operation_support.h"
 
 #include <algorithm>
 #include <array>

@@ -5,11 +5,11 @@
 #include "client/core/operations/accounts/average_cost.h"
 #include "client/core/operations/accounts/dividend_bills.h"
 #include "client/core/operations/accounts/holding_records.h"
-#include "client/core/operations/accounts/number_text.h"
 #include "client/core/operations/accounts/operation_steps.h"
-#include "client/core/operations/accounts/operation_support.h"
 #include "client/core/operations/accounts/price_history.h"
 #include "client/core/operations/accounts/trade_entries.h"
+#include "client/core/operations/number_text.h"
+#include "client/core/operations/operation_support.h"
 #include "client/core/validators/validators.h"
 
 #include <string>

@@ -2,7 +2,7 @@
 #include "client/core/operations/accounts/holding_records.h"
 
 #include "client/core/json_access.h"
-#include "client/core/operations/accounts/operation_support.h"
+#include "client/core/operations/operation_support.h"
 #include "client/core/validators/validator_support.h"
 
 #include <string>

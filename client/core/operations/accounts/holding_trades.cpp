@@ -7,8 +7,8 @@
 #include "client/core/operations/accounts/dividend_bills.h"
 #include "client/core/operations/accounts/holding_records.h"
 #include "client/core/operations/accounts/operation_steps.h"
-#include "client/core/operations/accounts/operation_support.h"
 #include "client/core/operations/accounts/trade_entries.h"
+#include "client/core/operations/operation_support.h"
 #include "client/core/validators/validator_support.h"
 
 #include <string>

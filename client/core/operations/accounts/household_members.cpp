@@ -61,4 +61,8 @@ void requireEditRight(const json::Value& account, std::string_view userKey) {
     throw ValidationError("Only the person who added this account can edit it.");
 }
 
+bool recordsCreator(std::string_view userKey) {
+  return !userKey.empty() && userKey != LOCAL_USER_KEY;
+}
+
 } // namespace quorrel::operations

@@ -31,4 +31,7 @@ bool canEditAccount(const json::Value& account, std::string_view userKey,
 // the account under the known member list.
 void requireEditRight(const json::Value& account, std::string_view userKey);
 
+// The person's user key as `createdBy` records it: nothing for a device without an account.
+bool recordsCreator(std::string_view userKey);
+
 } // namespace quorrel::operations

@@ -11,8 +11,8 @@
 #include "client/core/operations/accounts/dividend_bills.h"
 #include "client/core/operations/accounts/holding_records.h"
 #include "client/core/operations/accounts/operation_steps.h"
-#include "client/core/operations/accounts/operation_support.h"
 #include "client/core/operations/accounts/price_history.h"
+#include "client/core/operations/operation_support.h"
 #include "client/core/validators/validator_support.h"
 #include "client/core/validators/validators.h"
 

@@ -2,8 +2,8 @@
 #include "client/core/js_text.h"
 #include "client/core/json_access.h"
 #include "client/core/operations/accounts/operation_steps.h"
-#include "client/core/operations/accounts/operation_support.h"
 #include "client/core/operations/accounts/price_history.h"
+#include "client/core/operations/operation_support.h"
 #include "client/core/validators/validator_support.h"
 #include "client/core/validators/validators.h"
 

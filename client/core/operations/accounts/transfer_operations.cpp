@@ -3,8 +3,8 @@
 #include "client/core/ids.h"
 #include "client/core/json_access.h"
 #include "client/core/operations/accounts/operation_steps.h"
-#include "client/core/operations/accounts/operation_support.h"
 #include "client/core/operations/accounts/transfers.h"
+#include "client/core/operations/operation_support.h"
 #include "client/core/validators/validators.h"
 
 namespace quorrel::operations::accounts {

@@ -5,7 +5,7 @@
 #include "client/core/dates.h"
 #include "client/core/json_access.h"
 #include "client/core/operations/accounts/bill_occurrences.h"
-#include "client/core/operations/accounts/operation_support.h"
+#include "client/core/operations/operation_support.h"
 #include "client/home/dashboard/figures/entry_fields.h"
 
 namespace quorrel::dashboard {
@@ -66,8 +66,7 @@ std::vector<DatedEffect> countedBillEffects(const json::Value& bills, const Bill
   const std::string_view reconciledOn = json::stringMember(account, "reconciledOn");
   const std::string from = isValidDate(reconciledOn) ? addDays(reconciledOn, 1) : "1970-01-01";
   for (const json::Value& bill : bills.GetArray()) {
-    if (!operations::accounts::isActiveRecord(bill) ||
-        json::stringMember(bill, "accountId") != accountId)
+    if (!operations::isActiveRecord(bill) || json::stringMember(bill, "accountId") != accountId)
       continue;
     const std::string_view billId = json::stringMember(bill, "id");
     for (std::string& date : operations::accounts::billOccurrences(bill, from, today)) {

@@ -1,7 +1,7 @@
 // The notes a household with a foreign currency reads under its key figures.
 #pragma once
 
-#include "client/home/display/display_currency_mode.h"
+#include "client/core/preferences/display_currency_mode.h"
 
 #include <optional>
 #include <string>

@@ -3,13 +3,13 @@
 
 #include "client/core/json_access.h"
 #include "client/core/operations/finance_data.h"
+#include "client/core/preferences/display_state.h"
 #include "client/home/dashboard/figures/figure_window.h"
 #include "client/home/dashboard/figures/hero_metric.h"
 #include "client/home/dashboard/figures/investment_values.h"
 #include "client/home/dashboard/figures/key_figure_tiles.h"
 #include "client/home/dashboard/figures/ledger_scan.h"
 #include "client/home/display/currency_conversion.h"
-#include "client/home/display/display_state.h"
 
 namespace quorrel::dashboard {
 

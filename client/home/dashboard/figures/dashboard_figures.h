@@ -3,6 +3,8 @@
 // recent activity, upcoming bills and the currency notes.
 #pragma once
 
+#include "client/core/preferences/amount_masking.h"
+#include "client/core/preferences/display_currency_mode.h"
 #include "client/home/dashboard/figures/currency_notes.h"
 #include "client/home/dashboard/figures/greeting.h"
 #include "client/home/dashboard/figures/key_figure.h"
@@ -11,8 +13,6 @@
 #include "client/home/dashboard/figures/recent_activity.h"
 #include "client/home/dashboard/figures/spending_figures.h"
 #include "client/home/dashboard/figures/upcoming_bills.h"
-#include "client/home/display/amount_masking.h"
-#include "client/home/display/display_currency_mode.h"
 
 #include <array>
 #include <optional>

@@ -2,8 +2,8 @@
 #include "client/home/dashboard/figures/investment_values.h"
 
 #include "client/core/json_access.h"
-#include "client/core/operations/accounts/operation_support.h"
 #include "client/core/operations/finance_data.h"
+#include "client/core/operations/operation_support.h"
 #include "client/home/dashboard/figures/grant_vesting.h"
 #include "client/home/display/currency_conversion.h"
 
@@ -66,8 +66,7 @@ InvestmentValues::InvestmentValues(const operations::FinanceData& data,
     : converter_(converter) {
   std::unordered_map<std::string_view, std::size_t> brokerageOf;
   for (const json::Value& account : data.accounts().GetArray()) {
-    if (!operations::accounts::isActiveRecord(account) ||
-        json::stringMember(account, "kind") != "brokerage")
+    if (!operations::isActiveRecord(account) || json::stringMember(account, "kind") != "brokerage")
       continue;
     const json::Value* stated = json::member(account, "investmentValue");
     brokerageOf.emplace(json::stringMember(account, "id"), brokerages_.size());
@@ -84,7 +83,7 @@ InvestmentValues::InvestmentValues(const operations::FinanceData& data,
     const std::optional<double> markPrice = json::numberMember(holding, "markPrice");
     if (security && !ticker.empty() && !markDate.empty() && markPrice && *markPrice >= 0)
       marks_[ticker].emplace_back(markDate, *markPrice);
-    if (!operations::accounts::isActiveRecord(holding)) continue;
+    if (!operations::isActiveRecord(holding)) continue;
     const auto found = brokerageOf.find(json::stringMember(holding, "accountId"));
     if (found != brokerageOf.end()) brokerages_[found->second].holdings.push_back(&holding);
   }

@@ -1,9 +1,9 @@
 // Building the three key-figure tiles from the scanned household.
 #pragma once
 
+#include "client/core/preferences/display_currency_mode.h"
 #include "client/home/dashboard/figures/figure_window.h"
 #include "client/home/dashboard/figures/key_figure.h"
-#include "client/home/display/display_currency_mode.h"
 
 #include <array>
 #include <string_view>

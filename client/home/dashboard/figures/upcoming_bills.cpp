@@ -4,8 +4,8 @@
 #include "client/core/dates.h"
 #include "client/core/json_access.h"
 #include "client/core/operations/accounts/bill_occurrences.h"
-#include "client/core/operations/accounts/operation_support.h"
 #include "client/core/operations/finance_data.h"
+#include "client/core/operations/operation_support.h"
 #include "client/home/dashboard/figures/bill_states.h"
 #include "client/home/dashboard/figures/figure_window.h"
 #include "client/home/dashboard/figures/locale_dates.h"
@@ -47,7 +47,7 @@ UpcomingBills upcomingBills(const operations::FinanceData& data, const FigureWin
   bool anyOut = false, anyIn = false;
 
   for (const json::Value& bill : data.bills().GetArray()) {
-    if (!bill.IsObject() || !operations::accounts::isActiveRecord(bill)) continue;
+    if (!bill.IsObject() || !operations::isActiveRecord(bill)) continue;
     const std::string_view billId = json::stringMember(bill, "id");
     for (std::string& date : operations::accounts::billOccurrences(bill, firstDay, lastDay)) {
       const json::Value* payment = payments.find(billId, date);

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "client/core/json.h"
-#include "client/home/display/display_currency_mode.h"
+#include "client/core/preferences/display_currency_mode.h"
 
 #include <string>
 #include <string_view>

@@ -1,0 +1,12 @@
+// The reports, in the order `quorrel report --help` lists them. Each feature's report lives in its
+// own file beside this one and joins here with one line.
+#include "client/cli/reports/report_list.h"
+
+namespace quorrel::cli {
+
+void addEveryReport(CLI::App& reports, const std::string& dataDirectory) {
+  (void)reports;
+  (void)dataDirectory;
+}
+
+} // namespace quorrel::cli

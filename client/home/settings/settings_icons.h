@@ -1,0 +1,14 @@
+// The icons of the settings groups, in the app's 24 × 24 stroke style.
+#pragma once
+
+#include "client/web/view_data.h"
+
+#include <string_view>
+
+namespace quorrel::settings {
+
+// `refresh-cw`, `sliders`, `tag`, `filter`, `bell`, `database`, `ticket`, `lightbulb`, and the
+// app's own icons (`wallet`) by their names.
+web::Html settingsIconSvg(std::string_view icon);
+
+} // namespace quorrel::settings
