@@ -23,21 +23,22 @@ json::Value readRow(SqliteConnection& connection, std::string_view text, json::A
   }
 }
 
-} // namespace
-
-void describeRecords(std::string_view list, const json::Value& records, StoredMember& member) {
-  // A repeated identity may count as identified too: rows are matched to the first row of each
-  // identity, so a later row of the same identity is never taken for it.
-  for (json::SizeType index = 0; index < records.Size(); ++index) {
-    StoredRecord& record = member.records[index];
-    if (const auto simple = simpleRecordIdentity(list, records[index]))
-      record.identity = std::string(*simple);
-    else
-      record.identity = recordIdentity(list, records[index]).value_or(std::string());
-    record.identityHash = fingerprintOf(record.identity);
-    record.identified = !record.identity.empty();
-  }
+// What the layout keeps of a record just read. A repeated identity may count as identified too:
+// rows are matched to the first row of each identity, so a later row of the same identity is
+// never taken for it.
+void describeRecord(std::string_view list, const json::Value& value, StoredRecord& record) {
+  if (const auto simple = simpleRecordIdentity(list, value))
+    record.identity = std::string(*simple);
+  else
+    record.identity = recordIdentity(list, value).value_or(std::string());
+  record.identityHash = fingerprintOf(record.identity);
+  record.identified = !record.identity.empty();
+  // Migration may give a record new members, and so a new address: the old one then matches
+  // nothing, since the document's memory is never handed out twice.
+  record.object = recordObject(value);
 }
+
+} // namespace
 
 std::vector<std::size_t> rowsWithHashes(const std::vector<std::uint64_t>& rowHashes,
                                         const std::vector<std::uint64_t>& wanted) {
@@ -91,12 +92,16 @@ std::optional<StoredDocument> readStoredDocument(SqliteConnection& connection) {
       StatementUse records(connection.statement(
           "SELECT position, value FROM document_records WHERE list = ?1 ORDER BY position"));
       records->bind(1, member.name);
+      // One pass: each record is described while it is at hand.
       while (records->step()) {
         const std::string_view text = records->text(1);
-        member.records.push_back({{}, false, records->integer(0), fingerprintOf(text), 0, nullptr});
+        StoredRecord& record = member.records.emplace_back();
+        record.position = records->integer(0);
+        record.fingerprint = fingerprintOf(text);
         value.PushBack(readRow(connection, text, allocator, member.name), allocator);
+        describeRecord(member.name, value[value.Size() - 1], record);
       }
-      describeRecords(member.name, value, member);
+      member.mirrorRecords();
     }
     document.AddMember(json::makeString(member.name, allocator), value, allocator);
   }

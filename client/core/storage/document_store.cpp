@@ -55,7 +55,6 @@ void DocumentStore::readStored() {
     document->Swap(stored->document);
     cache_.migrationPending = migrateStoredDocument(*document);
     cache_.layout = std::move(stored->layout);
-    bindRecordObjects(cache_.layout, *document);
     cache_.migrated = std::move(document);
   }
   ++revision_;
