@@ -218,6 +218,22 @@ TEST_F(HouseholdFileTest, ADirectoryOfAnotherUserIsRefused) {
   EXPECT_FALSE(std::filesystem::exists(databaseFile()));
 }
 
+TEST_F(HouseholdFileTest, ADirectorySharedWithOthersIsRefusedAndLeftAsItIs) {
+  std::filesystem::create_directories(dataDirectory());
+  ASSERT_EQ(chmod(dataDirectory().c_str(), 01777), 0);
+  try {
+    DeviceStorage storage(dataDirectory());
+    ADD_FAILURE() << "a shared directory was used";
+  } catch (const StorageError& error) {
+    EXPECT_NE(std::string(error.what()).find("is shared with other users"), std::string::npos)
+        << error.what();
+  }
+  struct stat status {};
+  ASSERT_EQ(stat(dataDirectory().c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 07777, 01777u);
+  EXPECT_FALSE(std::filesystem::exists(databaseFile()));
+}
+
 // Every kind of write is refused with the one line, and nothing is written.
 void expectWritesRefused(DeviceStorage& storage) {
   const json::Document value = json::parse(R"({"a":1})");
