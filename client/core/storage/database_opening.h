@@ -25,9 +25,12 @@ struct OpenedDatabase {
 
 // Opens `file`, creating a new household when no file is there (never in a read-only directory).
 // An existing file must be a whole SQLite database of this program's schema: an empty, truncated
-// or foreign file is refused as damaged, with no byte of it or of its -wal and -shm changed, and
-// until finishOpening the connection does not fold a write-ahead log left by a crash into it.
-// New files are private to the user (mode 0600), whatever the umask. Throws StorageError.
+// or foreign file is refused as damaged, with no byte of it or of its write-ahead log changed and
+// no -wal or -shm left beside it that was not there before (only the shared-memory index of a log
+// a crash left behind is rebuilt); until finishOpening the connection does not fold such a log
+// into the file. New files are private to the user (mode 0600), whatever the umask. Where the
+// file or its directory cannot be written here, or `access` says so, the connection only reads.
+// Throws StorageError.
 OpenedDatabase openHouseholdFile(const std::filesystem::path& file, StorageAccess access,
                                  std::chrono::milliseconds busyTimeout);
 
