@@ -69,6 +69,18 @@ void StorageLoadCold(benchmark::State& state) {
   }
 }
 
+// SQLite's own check of every page of the household file, for comparison with the check that
+// opening makes (every row read back).
+void StorageQuickCheck(benchmark::State& state) {
+  DataDirectory directory;
+  DeviceStorage(directory.path()).documents().saveDB(household());
+  for (auto _ : state) {
+    quorrel::storage::SqliteConnection connection(directory.path() /
+                                                  DeviceStorage::kDatabaseFileName);
+    benchmark::DoNotOptimize(connection.queryText("PRAGMA quick_check"));
+  }
+}
+
 // A load on an open store that nothing else changed: a copy of what it holds.
 void StorageLoadWarm(benchmark::State& state) {
   DataDirectory directory;
@@ -117,6 +129,7 @@ void StorageMutateOneTransaction(benchmark::State& state) {
 
 BENCHMARK(StorageFirstSave)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(StorageLoadCold)->Unit(benchmark::kMillisecond);
+BENCHMARK(StorageQuickCheck)->Unit(benchmark::kMillisecond);
 BENCHMARK(StorageLoadWarm)->Unit(benchmark::kMillisecond);
 BENCHMARK(StorageLoadShared)->Unit(benchmark::kMicrosecond);
 BENCHMARK(StorageMutateOneTransaction)->Unit(benchmark::kMillisecond);

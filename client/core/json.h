@@ -32,6 +32,9 @@ private:
 // an escaped lone surrogate survives as its three-byte WTF-8 form so that it is written back as
 // the same escape; bytes that are not UTF-8 inside strings become U+FFFD. Throws ParseError.
 Document parse(std::string_view text);
+// The same, with the value's memory taken from `allocator`: a large document can be read piece
+// by piece into one allocator without copying the pieces.
+Value parse(std::string_view text, Allocator& allocator);
 
 enum class Indent { None, TwoSpaces };
 

@@ -406,4 +406,14 @@ Document parse(std::string_view text) {
   return document;
 }
 
+Value parse(std::string_view text, Allocator& allocator) {
+  Document document(&allocator);
+  Parser parser(text);
+  document.Populate(parser);
+  if (parser.sawDuplicateKey()) keepLastOfRepeatedKeys(document);
+  Value value;
+  value.Swap(document);
+  return value;
+}
+
 } // namespace quorrel::json

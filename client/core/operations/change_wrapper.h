@@ -6,9 +6,11 @@
 #include "client/core/operations/household_fingerprints.h"
 #include "client/core/storage/document_store.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 namespace quorrel::operations {
 
@@ -30,15 +32,17 @@ public:
   void run(std::string_view now, const Change& change);
 
 private:
-  // Makes the fingerprints describe `document`, the store's document the change starts from.
-  void describe(const json::Document& document);
+  // Makes the fingerprints describe `document`, the store's document the change starts from:
+  // what they knew stays when nothing else changed it since, else they start afresh and learn
+  // what each change marks from the stored rows.
+  void describe(const json::Document& document, const storage::TouchedRecords& touched);
   void forget();
 
   storage::DocumentStore& store_;
   std::mutex mutex_;
   HouseholdFingerprints fingerprints_;
-  // The stored document the fingerprints describe, held so that its address is not reused.
-  std::shared_ptr<const json::Document> described_;
+  // The store's revision of the document the fingerprints describe.
+  std::optional<std::uint64_t> described_;
 };
 
 } // namespace quorrel::operations

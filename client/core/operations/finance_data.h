@@ -10,6 +10,9 @@
 namespace quorrel::operations {
 
 // Read-only and cheap to copy: the lists are the stored document's own, shared, never copied.
+// The shared household is filled from the store's live document (DocumentStore::loadLive), which
+// the next change may empty when it is made in place: read it for the moment and take a fresh one
+// from the shared household after a change, rather than keeping one across changes.
 class FinanceData {
 public:
   // An empty household: every list empty, empty settings.

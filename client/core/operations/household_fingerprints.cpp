@@ -44,21 +44,33 @@ bool isBankFeedKey(std::string_view key) {
 }
 
 // Adds count at once and removals at the end, so a key that moves from one record to another
-// within one change never looks gone.
+// within one change never looks gone. Until the counts are known they are not kept up: when a
+// key might have gone, the entries of the changed document are counted then.
 class HouseholdFingerprints::KeyCounter {
 public:
-  explicit KeyCounter(storage::TextMap<std::uint32_t>& counts) : counts_(counts) {}
+  KeyCounter(storage::TextMap<std::uint32_t>& counts, bool& known)
+      : counts_(counts), known_(known) {}
 
   void add(const std::vector<std::string>& keys) {
+    if (!known_) return;
     for (const std::string& key : keys)
       ++counts_[key];
   }
   void remove(const std::vector<std::string>& keys) {
     removed_.insert(removed_.end(), keys.begin(), keys.end());
   }
-  // The keys that no entry carries any more, in text order.
-  std::vector<std::string> finish() {
+  // The keys that no entry of `document` carries any more, in text order.
+  std::vector<std::string> finish(const json::Value& document) {
     std::vector<std::string> vanished;
+    if (!known_) {
+      if (removed_.empty()) return vanished;
+      countEntries(document);
+      for (std::string& key : removed_)
+        if (!counts_.contains(key)) vanished.push_back(std::move(key));
+      std::sort(vanished.begin(), vanished.end());
+      vanished.erase(std::unique(vanished.begin(), vanished.end()), vanished.end());
+      return vanished;
+    }
     for (std::string& key : removed_) {
       const auto found = counts_.find(key);
       if (found == counts_.end()) continue;
@@ -71,7 +83,20 @@ public:
   }
 
 private:
+  void countEntries(const json::Value& document) {
+    counts_.clear();
+    for (std::string_view list : {"transactions", "transfers"}) {
+      const json::Value* records = json::arrayMember(document, list);
+      if (!records) continue;
+      for (const json::Value& record : records->GetArray())
+        if (const std::string_view key = bankFeedKeyOf(record); !key.empty())
+          ++counts_[std::string(key)];
+    }
+    known_ = true;
+  }
+
   storage::TextMap<std::uint32_t>& counts_;
+  bool& known_;
   std::vector<std::string> removed_;
 };
 
@@ -79,7 +104,9 @@ void HouseholdFingerprints::clear() {
   for (List& list : lists_)
     list = List();
   settings_.reset();
+  settingsKnown_ = false;
   bankFeedKeys_.clear();
+  keysKnown_ = false;
 }
 
 void HouseholdFingerprints::rebuild(const json::Value& document) {
@@ -87,9 +114,10 @@ void HouseholdFingerprints::rebuild(const json::Value& document) {
   std::string scratch;
   for (std::size_t index = 0; index < kStampedLists.size(); ++index) {
     const std::string_view name = kStampedLists[index];
+    List& list = lists_[index];
+    list.sized = list.complete = true;
     const json::Value* records = json::arrayMember(document, name);
     if (!records) continue;
-    List& list = lists_[index];
     list.size = records->Size();
     list.slots.reserve(records->Size());
     for (json::SizeType position = 0; position < records->Size(); ++position) {
@@ -107,6 +135,51 @@ void HouseholdFingerprints::rebuild(const json::Value& document) {
   }
   if (const json::Value* settings = json::objectMember(document, "settings"))
     settings_ = recordFingerprint(*settings);
+  settingsKnown_ = true;
+  keysKnown_ = true;
+}
+
+// Takes in what the prior records say of these identities (all of the list when none are given).
+void HouseholdFingerprints::learn(std::size_t index, const storage::TextSet* identities,
+                                  PriorRecords& prior) {
+  const std::string_view name = kStampedLists[index];
+  List& list = lists_[index];
+  if (list.complete) return;
+  auto slotOf = [&](Slot& slot, std::size_t position, const std::string& text) {
+    const json::Document record = json::parse(text);
+    slot.fingerprint = recordFingerprint(record);
+    ++slot.count;
+    slot.last = static_cast<std::uint32_t>(position);
+    if (!carriesImportKeys(name)) return;
+    if (const std::string_view key = bankFeedKeyOf(record); !key.empty())
+      slot.bankFeedKeys.emplace_back(key);
+  };
+  if (!identities) {
+    const std::vector<std::string> texts = prior.allRecords(name);
+    list.slots.clear();
+    std::string scratch;
+    for (std::size_t position = 0; position < texts.size(); ++position) {
+      const json::Document record = json::parse(texts[position]);
+      slotOf(list.slots[std::string(identityAt(name, record, scratch))], position, texts[position]);
+    }
+    list.size = texts.size();
+    list.sized = list.complete = true;
+    return;
+  }
+  if (!list.sized) {
+    list.size = prior.listSize(name);
+    list.sized = true;
+  }
+  storage::TextSet unknown;
+  for (const std::string& identity : *identities)
+    if (!list.slots.contains(identity)) unknown.insert(identity);
+  if (unknown.empty()) return;
+  for (const auto& [identity, records] : prior.records(name, unknown)) {
+    Slot slot;
+    for (const auto& [position, text] : records)
+      slotOf(slot, position, text);
+    list.slots.emplace(identity, std::move(slot));
+  }
 }
 
 // Where the marked records are now. Under the marking rule (every record added, changed or
@@ -203,6 +276,7 @@ void HouseholdFingerprints::recheckList(std::size_t index, json::Value& records,
       keys.remove(slot.bankFeedKeys);
     slots = std::move(fresh);
     list.size = records.Size();
+    list.sized = list.complete = true;
     return;
   }
 
@@ -222,11 +296,13 @@ void HouseholdFingerprints::recheckList(std::size_t index, json::Value& records,
       slots.emplace(identity, std::move(slot));
   }
   list.size = records.Size();
+  list.sized = true;
 }
 
 void HouseholdFingerprints::recheckSettings(json::Value& document, std::string_view now,
                                             json::Allocator& allocator) {
   json::Value* settings = json::objectMember(document, "settings");
+  settingsKnown_ = true;
   if (!settings) {
     settings_.reset();
     return;
@@ -239,20 +315,29 @@ void HouseholdFingerprints::recheckSettings(json::Value& document, std::string_v
 std::vector<std::string> HouseholdFingerprints::update(json::Value& document,
                                                        const storage::TouchedRecords& touched,
                                                        std::string_view now,
-                                                       json::Allocator& allocator) {
-  KeyCounter keys(bankFeedKeys_);
+                                                       json::Allocator& allocator,
+                                                       PriorRecords* prior) {
+  KeyCounter keys(bankFeedKeys_, keysKnown_);
   json::Value none(rapidjson::kArrayType);
   for (std::size_t index = 0; index < kStampedLists.size(); ++index) {
     const std::string_view name = kStampedLists[index];
     json::Value* records = json::arrayMember(document, name);
     if (touched.touchesMember(name)) {
+      if (prior) learn(index, nullptr, *prior);
       recheckList(index, records ? *records : none, nullptr, now, allocator, keys);
     } else if (const storage::TextSet* identities = touched.identitiesIn(name)) {
+      if (prior) learn(index, identities, *prior);
       recheckList(index, records ? *records : none, identities, now, allocator, keys);
     }
   }
-  if (touched.touchesMember("settings")) recheckSettings(document, now, allocator);
-  return keys.finish();
+  if (touched.touchesMember("settings")) {
+    if (!settingsKnown_ && prior) {
+      const std::optional<std::string> text = prior->settings();
+      if (text) settings_ = recordFingerprint(json::parse(*text));
+    }
+    recheckSettings(document, now, allocator);
+  }
+  return keys.finish(document);
 }
 
 } // namespace quorrel::operations

@@ -15,8 +15,10 @@ namespace quorrel::operations {
 
 // A failure of a mutation as the page shows it.
 struct MutationError {
-  std::string message; // the ValidationError's own, else "Something went wrong."
-  std::string field;   // the draft field at fault, when the validator named one
+  // The ValidationError's own; for a household that is read-only here or damaged, the line that
+  // says so; else "Something went wrong."
+  std::string message;
+  std::string field; // the draft field at fault, when the validator named one
 };
 
 struct MutationOutcome {
@@ -33,8 +35,9 @@ public:
         sync_(sync) {}
 
   // `path` is `/api/` followed by the resource. On success the shared household is refilled from
-  // the stored document, the sync scheduler is notified and the activity recorded; on failure
-  // the household stays as it was. The set-up guard of the pages is theirs, not this call's.
+  // the stored document (a live hold, so the next change need not copy the household), the sync
+  // scheduler is notified and the activity recorded; on failure the household stays as it was.
+  // The set-up guard of the pages is theirs, not this call's.
   MutationOutcome postMutation(std::string_view path, const json::Value& payload);
 
 private:

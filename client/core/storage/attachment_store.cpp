@@ -19,6 +19,7 @@ bool isValidReference(std::string_view ref) {
 
 void AttachmentStore::put(std::string_view ref, std::span<const std::uint8_t> data,
                           std::string_view mime) {
+  connection_.requireWritable();
   auto lock = connection_.lock();
   StatementUse use(connection_.sql().statement(
       "INSERT OR REPLACE INTO attachments (ref, mime, data) VALUES (?1, ?2, ?3)"));
@@ -36,6 +37,7 @@ std::optional<Attachment> AttachmentStore::get(std::string_view ref) {
 }
 
 void AttachmentStore::remove(std::string_view ref) {
+  connection_.requireWritable();
   auto lock = connection_.lock();
   StatementUse use(connection_.sql().statement("DELETE FROM attachments WHERE ref = ?1"));
   use->bind(1, ref).run();
@@ -54,6 +56,7 @@ std::vector<AttachmentListing> AttachmentStore::listWithMeta(std::string_view pr
 }
 
 std::size_t AttachmentStore::removeAll() {
+  connection_.requireWritable();
   auto lock = connection_.lock();
   StatementUse use(connection_.sql().statement("DELETE FROM attachments"));
   use->run();

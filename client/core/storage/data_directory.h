@@ -10,8 +10,11 @@ namespace quorrel::storage {
 // no home directory can be found either.
 std::filesystem::path defaultDataDirectory();
 
-// Creates the directory and any missing parents. A directory this call creates is private to the
-// user (mode 0700); one that already exists is left as it is. Throws std::filesystem_error.
+// Creates the directory and any missing parents, private to the user (mode 0700). A directory
+// that already exists and belongs to the user is made private too (unless it cannot be written
+// here, when it is left as it is); one that belongs to someone else, or is shared with the sticky
+// bit as /tmp is, is refused with StorageError, since what is kept in it would not be private.
+// Throws std::filesystem_error when the directory cannot be made.
 void prepareDataDirectory(const std::filesystem::path& directory);
 
 } // namespace quorrel::storage

@@ -14,8 +14,14 @@ std::filesystem::path databaseIn(const std::filesystem::path& dataDirectory) {
 } // namespace
 
 DeviceStorage::DeviceStorage(const std::filesystem::path& dataDirectory, StorageOptions options)
-    : databaseFile_(databaseIn(dataDirectory)), connection_(databaseFile_, options.busyTimeout),
+    : databaseFile_(databaseIn(dataDirectory)),
+      connection_(openHouseholdFile(databaseFile_, options.access, options.busyTimeout)),
       documents_(connection_), objects_(connection_), localStorage_(connection_),
-      attachments_(connection_) {}
+      attachments_(connection_) {
+  // Reading the household back is what proves it whole; it also fills the store's memory, so
+  // the first load costs nothing more.
+  documents_.readAtOpen();
+  connection_.finishOpening(options.busyTimeout);
+}
 
 } // namespace quorrel::storage

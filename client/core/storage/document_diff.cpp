@@ -7,6 +7,7 @@
 #include "client/core/storage/list_positions.h"
 #include "client/core/storage/record_identity.h"
 
+#include <algorithm>
 #include <optional>
 #include <stdexcept>
 #include <unordered_map>
@@ -63,17 +64,168 @@ std::optional<std::vector<std::size_t>> recordsInPlace(const ListWrite& write,
 }
 
 // Compares the records in place with their fingerprints and rewrites the rows that differ.
-std::vector<std::pair<std::size_t, std::uint64_t>>
-updateInPlace(const ListWrite& write, const std::vector<StoredRecord>& stored,
-              const std::vector<std::size_t>& toCompare) {
-  std::vector<std::pair<std::size_t, std::uint64_t>> patches;
+std::vector<LayoutUpdate::RecordPatch> updateInPlace(const ListWrite& write,
+                                                     const std::vector<StoredRecord>& stored,
+                                                     const std::vector<std::size_t>& toCompare) {
+  std::vector<LayoutUpdate::RecordPatch> patches;
   for (const std::size_t index : toCompare) {
-    RecordText text = textOf(write.records[static_cast<json::SizeType>(index)]);
+    const json::Value& record = write.records[static_cast<json::SizeType>(index)];
+    RecordText text = textOf(record);
     if (text.fingerprint == stored[index].fingerprint) continue;
     write.sink.writeRecord(write.list, stored[index].position, text.text);
-    patches.emplace_back(index, text.fingerprint);
+    patches.push_back({index, text.fingerprint, recordObject(record)});
   }
   return patches;
+}
+
+// The marked identities of one list and the stored rows that hold them, found by hash first:
+// one pass over the list's identity hashes, never a comparison of every identity.
+class MarkedIdentities {
+public:
+  MarkedIdentities(const TextSet* identities, const StoredMember& stored)
+      : identities_(identities) {
+    if (!identities) return;
+    std::vector<std::uint64_t> hashes;
+    hashes.reserve(identities->size());
+    for (const std::string& identity : *identities)
+      hashes.push_back(fingerprintOf(identity));
+    std::sort(hashes.begin(), hashes.end());
+    for (const std::size_t row : rowsWithHashes(stored.identityHashes, hashes))
+      if (identities->contains(stored.records[row].identity)) rows_.push_back(row);
+  }
+  // Whether stored row `row` is marked; rows must be asked in increasing order.
+  bool containsRow(std::size_t row) {
+    while (next_ < rows_.size() && rows_[next_] < row)
+      ++next_;
+    return next_ < rows_.size() && rows_[next_] == row;
+  }
+  bool contains(std::string_view identity) const {
+    return identities_ && !identity.empty() && identities_->contains(identity);
+  }
+
+private:
+  const TextSet* identities_;
+  std::vector<std::size_t> rows_; // in increasing order
+  std::size_t next_ = 0;
+};
+
+constexpr std::int64_t kPositionLimit = std::int64_t{1} << 62;
+
+// A free position after `previous` and before `next` (either may be absent); nothing when the
+// gap is too narrow.
+std::optional<std::int64_t> positionBetween(std::optional<std::int64_t> previous,
+                                            std::optional<std::int64_t> next) {
+  if (!next) {
+    const std::int64_t position = previous ? *previous + kPositionStep : 0;
+    return position < kPositionLimit ? std::optional(position) : std::nullopt;
+  }
+  if (!previous) {
+    const std::int64_t position = *next - kPositionStep;
+    return position > -kPositionLimit ? std::optional(position) : std::nullopt;
+  }
+  if (*next - *previous < 2) return std::nullopt;
+  return *previous + (*next - *previous) / 2;
+}
+
+struct WalkedList {
+  std::vector<std::size_t> removed;
+  std::vector<std::pair<std::size_t, StoredRecord>> inserted;
+  std::vector<LayoutUpdate::RecordPatch> patches;
+};
+
+// The records of the store's own document, changed in place: walks the list and its stored rows
+// side by side. A record at the address its row points at is that row's record, compared only
+// when marked; a marked row that is not there any more was removed; a marked record that was
+// not there goes into the gap where it stands. Costs a step per record and a look at each
+// marked one, never a lookup of every identity. Nothing when the list changed in any other way
+// (unmarked records moved, added or gone, or no gap left): the caller then matches it afresh.
+std::optional<WalkedList> walkInOrder(const ListWrite& write, const StoredMember& member) {
+  const std::vector<StoredRecord>& stored = member.records;
+  const std::vector<const void*>& objects = member.objects;
+  MarkedIdentities marks(write.touched, member);
+  const std::size_t count = write.records.Size();
+  WalkedList walked;
+  std::vector<std::int64_t> deletions;
+  std::vector<std::pair<std::int64_t, std::string>> writes;
+  // The position of the last record placed, the last row kept or the last record inserted; a
+  // kept row's position is read only when needed, since most records are just passed by.
+  constexpr std::size_t kNone = SIZE_MAX;
+  std::size_t lastKept = kNone;
+  std::int64_t lastInserted = 0;
+  bool insertedLast = false;
+  auto previous = [&]() -> std::optional<std::int64_t> {
+    if (insertedLast) return lastInserted;
+    if (lastKept != kNone) return stored[lastKept].position;
+    return std::nullopt;
+  };
+  std::string scratch;
+  std::size_t row = 0;
+
+  // The record at `index` takes row `row`: its text is written when it differs.
+  auto keep = [&](std::size_t index, const json::Value& value, bool compare, bool newObject) {
+    const StoredRecord& old = stored[row];
+    if (compare) {
+      RecordText text = textOf(value);
+      if (text.fingerprint != old.fingerprint) {
+        writes.emplace_back(old.position, std::move(text.text));
+        walked.patches.push_back({index, text.fingerprint, recordObject(value)});
+        newObject = false;
+      }
+    }
+    if (newObject) walked.patches.push_back({index, old.fingerprint, recordObject(value)});
+    lastKept = row;
+    insertedLast = false;
+    ++row;
+  };
+
+  for (std::size_t index = 0; index < count;) {
+    const json::Value& value = write.records[static_cast<json::SizeType>(index)];
+    const void* object = recordObject(value);
+    if (row < stored.size() && object && object == objects[row]) {
+      const bool marked = marks.containsRow(row);
+      // A marked record may have been given another identity where it stands: the layout would
+      // then be wrong about it, so the list is matched afresh.
+      if (marked && identityView(write.list, value, scratch) != stored[row].identity)
+        return std::nullopt;
+      keep(index, value, marked, false);
+      ++index;
+      continue;
+    }
+    const std::string_view identity = identityView(write.list, value, scratch);
+    if (row < stored.size() && !identity.empty() && identity == stored[row].identity) {
+      keep(index, value, true, true);
+      ++index;
+      continue;
+    }
+    if (row < stored.size() && marks.containsRow(row)) {
+      deletions.push_back(stored[row].position);
+      walked.removed.push_back(row++);
+      continue;
+    }
+    if (!marks.contains(identity)) return std::nullopt;
+    const std::optional<std::int64_t> position = positionBetween(
+        previous(), row < stored.size() ? std::optional(stored[row].position) : std::nullopt);
+    if (!position) return std::nullopt;
+    RecordText text = textOf(value);
+    StoredRecord record{std::string(identity),   true,  *position, text.fingerprint,
+                        fingerprintOf(identity), object};
+    writes.emplace_back(*position, std::move(text.text));
+    walked.inserted.emplace_back(index, std::move(record));
+    lastInserted = *position;
+    insertedLast = true;
+    ++index;
+  }
+  for (; row < stored.size(); ++row) {
+    if (!marks.containsRow(row)) return std::nullopt;
+    deletions.push_back(stored[row].position);
+    walked.removed.push_back(row);
+  }
+  // Removals first: a new record may take a position a removed one had.
+  for (const std::int64_t position : deletions)
+    write.sink.deleteRecord(write.list, position);
+  for (const auto& [position, text] : writes)
+    write.sink.writeRecord(write.list, position, text);
+  return walked;
 }
 
 // Records were added, removed or reordered: match each record to a stored row, keep the longest
@@ -90,6 +242,8 @@ std::vector<StoredRecord> rewriteOrder(const ListWrite& write,
                           .value_or(std::string());
     record.identified =
         !record.identity.empty() && firstWithIdentity.emplace(record.identity, index).second;
+    record.identityHash = fingerprintOf(record.identity);
+    record.object = recordObject(write.records[static_cast<json::SizeType>(index)]);
   }
 
   constexpr std::size_t kNoRow = SIZE_MAX;
@@ -175,18 +329,53 @@ StoredLayout LayoutUpdate::applyTo(StoredLayout stored) && {
     out.isRecordList = member.isRecordList;
     out.fingerprint = member.fingerprint;
     if (member.keepsStoredRecords) {
-      out.records = std::move(stored.members[member.storedIndex].records);
-      for (const auto& [index, fingerprint] : member.fingerprintPatches)
-        out.records[index].fingerprint = fingerprint;
+      StoredMember& kept = stored.members[member.storedIndex];
+      out.records = std::move(kept.records);
+      out.objects = std::move(kept.objects);
+      out.identityHashes = std::move(kept.identityHashes);
+      const bool appendOnly =
+          member.removed.empty() &&
+          (member.inserted.empty() || member.inserted.front().first == out.records.size());
+      if (appendOnly) {
+        for (auto& [index, record] : member.inserted) {
+          out.objects.push_back(record.object);
+          out.identityHashes.push_back(record.identityHash);
+          out.records.push_back(std::move(record));
+        }
+      } else {
+        std::vector<StoredRecord> merged;
+        merged.reserve(out.records.size() - member.removed.size() + member.inserted.size());
+        std::size_t removed = 0, inserted = 0;
+        for (std::size_t row = 0; row <= out.records.size(); ++row) {
+          while (inserted < member.inserted.size() &&
+                 member.inserted[inserted].first == merged.size())
+            merged.push_back(std::move(member.inserted[inserted++].second));
+          if (row == out.records.size()) break;
+          if (removed < member.removed.size() && member.removed[removed] == row) {
+            ++removed;
+            continue;
+          }
+          merged.push_back(std::move(out.records[row]));
+        }
+        out.records = std::move(merged);
+        out.mirrorRecords();
+      }
+      for (const RecordPatch& patch : member.patches) {
+        out.records[patch.index].fingerprint = patch.fingerprint;
+        out.records[patch.index].object = patch.object;
+        out.objects[patch.index] = patch.object;
+      }
     } else {
       out.records = std::move(member.rebuiltRecords);
+      out.mirrorRecords();
     }
   }
   return layout;
 }
 
 LayoutUpdate writeDifferences(const json::Value& document, const StoredLayout& stored,
-                              const TouchedRecords& touched, DocumentRowSink& sink) {
+                              const TouchedRecords& touched, DocumentRowSink& sink,
+                              ObjectMatching matching) {
   if (!document.IsObject())
     throw std::invalid_argument("The working document must be a JSON object.");
   if (!stored.present) sink.markPresent();
@@ -233,15 +422,24 @@ LayoutUpdate writeDifferences(const json::Value& document, const StoredLayout& s
       const bool lengthChanged = value.Size() != old->records.size();
       const TextSet* identities = touched.identitiesIn(name);
       const ListWrite write{name, value, compareAll, identities, sink};
+      std::optional<WalkedList> walked;
       std::optional<std::vector<std::size_t>> inPlace;
-      if (compareAll || identities) inPlace = recordsInPlace(write, old->records);
+      if (!compareAll && (identities || lengthChanged) && matching == ObjectMatching::Trusted)
+        walked = walkInOrder(write, *old);
+      if (!walked && (compareAll || identities)) inPlace = recordsInPlace(write, old->records);
       if (!compareAll && !identities && !lengthChanged) {
         out.keepsStoredRecords = true;
         out.storedIndex = found->second;
+      } else if (walked) {
+        out.keepsStoredRecords = true;
+        out.storedIndex = found->second;
+        out.removed = std::move(walked->removed);
+        out.inserted = std::move(walked->inserted);
+        out.patches = std::move(walked->patches);
       } else if (inPlace) {
         out.keepsStoredRecords = true;
         out.storedIndex = found->second;
-        out.fingerprintPatches = updateInPlace(write, old->records, *inPlace);
+        out.patches = updateInPlace(write, old->records, *inPlace);
       } else {
         out.rebuiltRecords = rewriteOrder(write, old->records);
       }

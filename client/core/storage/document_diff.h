@@ -31,6 +31,11 @@ public:
   virtual void writeRecord(std::string_view list, std::int64_t position, std::string_view text) = 0;
 };
 
+// Whether the records of `document` are the very objects the stored layout points at (the
+// store's own document, changed in place), so that an unmarked record still at the same address
+// is known to be the same, unchanged record without looking into it.
+enum class ObjectMatching { Trusted, Untrusted };
+
 // How the stored layout changes with a write. It is applied only once the write has committed,
 // so a failed write leaves the store's knowledge of its rows as it was.
 class LayoutUpdate {
@@ -39,16 +44,28 @@ public:
   // copying them.
   StoredLayout applyTo(StoredLayout stored) &&;
 
+  // A record whose row was rewritten, or whose object is another now: by its index in the list
+  // after the write.
+  struct RecordPatch {
+    std::size_t index = 0;
+    std::uint64_t fingerprint = 0;
+    const void* object = nullptr;
+  };
+
 private:
   friend LayoutUpdate writeDifferences(const json::Value&, const StoredLayout&,
-                                       const TouchedRecords&, DocumentRowSink&);
+                                       const TouchedRecords&, DocumentRowSink&, ObjectMatching);
   struct Member {
     std::string name;
     bool isRecordList = false;
     std::uint64_t fingerprint = 0;
-    bool keepsStoredRecords = false; // take the records of stored member `storedIndex`, patched
+    // Take the records of stored member `storedIndex`: drop `removed` (stored indices, in
+    // order), put `inserted` in (indices after the write, in order), then apply `patches`.
+    bool keepsStoredRecords = false;
     std::size_t storedIndex = 0;
-    std::vector<std::pair<std::size_t, std::uint64_t>> fingerprintPatches;
+    std::vector<std::size_t> removed;
+    std::vector<std::pair<std::size_t, StoredRecord>> inserted;
+    std::vector<RecordPatch> patches;
     std::vector<StoredRecord> rebuiltRecords;
   };
   std::vector<Member> members_;
@@ -58,6 +75,7 @@ private:
 // `touched` marks (plus members that are new, gone or moved, and lists whose length changed).
 // `document` must be a JSON object whose member names are unique; else std::invalid_argument.
 LayoutUpdate writeDifferences(const json::Value& document, const StoredLayout& stored,
-                              const TouchedRecords& touched, DocumentRowSink& sink);
+                              const TouchedRecords& touched, DocumentRowSink& sink,
+                              ObjectMatching matching = ObjectMatching::Untrusted);
 
 } // namespace quorrel::storage

@@ -15,10 +15,8 @@ struct StoredDocument {
 };
 
 // Nothing when no working document is stored. Rows that do not make up a document (damaged or
-// edited by hand) fail with StorageError rather than loading as something else.
+// edited by hand) fail with StorageError rather than loading as something else. The layout points
+// at the records of the document read (see StoredRecord::object).
 std::optional<StoredDocument> readStoredDocument(SqliteConnection& connection);
-
-// The layout of a document's records: identities, and which records are the first of theirs.
-void describeRecords(std::string_view list, const json::Value& records, StoredMember& member);
 
 } // namespace quorrel::storage

@@ -46,6 +46,7 @@ bool KeyValueStore::has(std::string_view key) {
 
 void KeyValueStore::put(std::string_view key, const json::Value& value) {
   refuseKeptElsewhere(key);
+  connection_.requireWritable();
   const std::string text = json::stringify(value);
   auto lock = connection_.lock();
   StatementUse use(
@@ -55,6 +56,7 @@ void KeyValueStore::put(std::string_view key, const json::Value& value) {
 
 void KeyValueStore::del(std::string_view key) {
   refuseKeptElsewhere(key);
+  connection_.requireWritable();
   auto lock = connection_.lock();
   StatementUse use(connection_.sql().statement("DELETE FROM objects WHERE key = ?1"));
   use->bind(1, key).run();

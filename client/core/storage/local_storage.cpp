@@ -14,6 +14,7 @@ std::optional<std::string> LocalStorage::get(std::string_view key) {
 }
 
 void LocalStorage::set(std::string_view key, std::string_view value) {
+  connection_.requireWritable();
   auto lock = connection_.lock();
   StatementUse use(connection_.sql().statement(
       "INSERT OR REPLACE INTO local_storage (key, value) VALUES (?1, ?2)"));
@@ -21,6 +22,7 @@ void LocalStorage::set(std::string_view key, std::string_view value) {
 }
 
 void LocalStorage::remove(std::string_view key) {
+  connection_.requireWritable();
   auto lock = connection_.lock();
   StatementUse use(connection_.sql().statement("DELETE FROM local_storage WHERE key = ?1"));
   use->bind(1, key).run();

@@ -2,6 +2,7 @@
 #include "client/core/storage/sqlite_connection.h"
 
 #include "client/core/storage/storage_error.h"
+#include "client/core/storage/storage_refusals.h"
 
 #include <sqlite3.h>
 
@@ -14,6 +15,14 @@ bool StorageError::isBusy() const {
 
 void throwSqliteError(sqlite3* connection, int resultCode, std::string_view action) {
   const int primary = resultCode & 0xff;
+  const char* file = connection ? sqlite3_db_filename(connection, "main") : nullptr;
+  if (file && *file) {
+    // What the person can act on is said in their terms, whichever statement met it.
+    if (primary == SQLITE_READONLY)
+      throw readOnlyHousehold(std::filesystem::path(file).parent_path(), resultCode);
+    if (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB)
+      throw damagedHousehold(file, sqlite3_errmsg(connection), resultCode);
+  }
   std::string message = "Device storage could not ";
   message += action;
   if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) {
@@ -107,10 +116,48 @@ std::span<const std::uint8_t> SqliteStatement::blob(int column) const {
                : std::span<const std::uint8_t>();
 }
 
-SqliteConnection::SqliteConnection(const std::filesystem::path& file) {
-  const int result =
-      sqlite3_open_v2(file.c_str(), &connection_,
-                      SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr);
+namespace {
+
+// A file URI for the path, with the characters a URI gives meaning to escaped.
+std::string fileUri(const std::filesystem::path& file, std::string_view query) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string uri = "file:";
+  for (const unsigned char byte : file.string()) {
+    if (byte == '%' || byte == '?' || byte == '#' || byte < 0x20 || byte >= 0x7F) {
+      uri += '%';
+      uri += kHex[byte >> 4];
+      uri += kHex[byte & 0xF];
+    } else {
+      uri += static_cast<char>(byte);
+    }
+  }
+  uri += '?';
+  uri += query;
+  return uri;
+}
+
+} // namespace
+
+SqliteConnection::SqliteConnection(const std::filesystem::path& file, OpenMode mode) : file_(file) {
+  std::string name = file.string();
+  int flags = SQLITE_OPEN_FULLMUTEX;
+  switch (mode) {
+  case OpenMode::Create:
+    flags |= SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    break;
+  case OpenMode::ReadWrite:
+    flags |= SQLITE_OPEN_READWRITE;
+    break;
+  case OpenMode::ReadOnly:
+    flags |= SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
+    name = fileUri(file, "mode=ro");
+    break;
+  case OpenMode::ReadOnlyImmutable:
+    flags |= SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
+    name = fileUri(file, "mode=ro&immutable=1");
+    break;
+  }
+  const int result = sqlite3_open_v2(name.c_str(), &connection_, flags, nullptr);
   if (result != SQLITE_OK) {
     std::string detail = connection_ ? sqlite3_errmsg(connection_) : sqlite3_errstr(result);
     sqlite3_close_v2(connection_);
@@ -163,6 +210,10 @@ void SqliteConnection::setTransactionListener(std::function<void(bool committed)
 
 void SqliteConnection::transactionEnded(bool committed) {
   if (transactionListener_) transactionListener_(committed);
+}
+
+void SqliteConnection::setCheckpointOnClose(bool checkpoint) {
+  sqlite3_db_config(connection_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, checkpoint ? 0 : 1, nullptr);
 }
 
 bool SqliteConnection::inTransaction() const {

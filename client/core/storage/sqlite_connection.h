@@ -62,10 +62,19 @@ private:
   SqliteStatement& statement_;
 };
 
+// How a connection opens its file.
+enum class OpenMode {
+  Create,    // read and write, creating the file when missing
+  ReadWrite, // read and write an existing file; a missing one fails
+  ReadOnly,  // read an existing file, never write it; its -wal and -shm must exist or be makeable
+  // Read an existing file that nothing else writes: no -wal, -shm or lock is used or made.
+  ReadOnlyImmutable,
+};
+
 class SqliteConnection {
 public:
-  // Opens (creating when missing) the database file. Throws StorageError.
-  explicit SqliteConnection(const std::filesystem::path& file);
+  // Opens the database file. Throws StorageError.
+  explicit SqliteConnection(const std::filesystem::path& file, OpenMode mode = OpenMode::Create);
   ~SqliteConnection();
   SqliteConnection(const SqliteConnection&) = delete;
   SqliteConnection& operator=(const SqliteConnection&) = delete;
@@ -81,15 +90,19 @@ public:
   // How long a statement waits for a lock held by another connection before failing busy.
   void setBusyTimeout(int milliseconds);
   bool inTransaction() const;
+  // While set, closing the last connection does not fold the write-ahead log into the file.
+  void setCheckpointOnClose(bool checkpoint);
   // Rows changed by the last INSERT, UPDATE or DELETE.
   std::int64_t changes() const;
   sqlite3* handle() const { return connection_; }
+  const std::filesystem::path& file() const { return file_; }
 
   // Told whenever an outermost transaction ends, committed or rolled back.
   void setTransactionListener(std::function<void(bool committed)> listener);
   void transactionEnded(bool committed);
 
 private:
+  std::filesystem::path file_;
   sqlite3* connection_ = nullptr;
   std::function<void(bool committed)> transactionListener_;
   std::unordered_map<std::string, std::unique_ptr<SqliteStatement>> statements_;

@@ -42,7 +42,43 @@ CREATE TABLE IF NOT EXISTS attachments (
 );
 )sql";
 
+// The columns of each table, in order, as kTables makes them.
+struct TableColumns {
+  const char* table;
+  const char* columns;
+};
+constexpr TableColumns kColumns[] = {
+    {"document_presence", "singleton"},
+    {"document_members", "name,position,value"},
+    {"document_records", "list,position,value"},
+    {"objects", "key,value"},
+    {"local_storage", "key,value"},
+    {"attachments", "ref,mime,data"},
+};
+
 } // namespace
+
+void refuseNewerSchema(std::int64_t version) {
+  throw StorageError("Device storage was written by a newer version of Quorrel (storage schema " +
+                         std::to_string(version) + "); update Quorrel to open it.",
+                     0);
+}
+
+SchemaState inspectSchema(SqliteConnection& connection) {
+  const std::int64_t version = connection.queryInteger("PRAGMA user_version");
+  if (version > kStorageSchemaVersion) return SchemaState::Newer;
+  if (version == 0 && connection.queryInteger("SELECT count(*) FROM sqlite_schema") == 0)
+    return SchemaState::Empty;
+  if (version != kStorageSchemaVersion) return SchemaState::Foreign;
+  for (const TableColumns& table : kColumns) {
+    StatementUse use(connection.statement("SELECT group_concat(name, ',') FROM (SELECT name FROM "
+                                          "pragma_table_info(?1) ORDER BY cid)"));
+    use->bind(1, std::string_view(table.table));
+    if (!use->step() || use->isNull(0) || use->text(0) != table.columns)
+      return SchemaState::Foreign;
+  }
+  return SchemaState::Ours;
+}
 
 void prepareStorage(SqliteConnection& connection, std::chrono::milliseconds busyTimeout) {
   connection.setBusyTimeout(static_cast<int>(busyTimeout.count()));
@@ -54,10 +90,7 @@ void prepareStorage(SqliteConnection& connection, std::chrono::milliseconds busy
   if (connection.queryInteger("PRAGMA user_version") == kStorageSchemaVersion) return;
   SqliteTransaction transaction(connection, TransactionKind::Write);
   const std::int64_t version = connection.queryInteger("PRAGMA user_version");
-  if (version > kStorageSchemaVersion)
-    throw StorageError("Device storage was written by a newer version of Quorrel (storage schema " +
-                           std::to_string(version) + "); update Quorrel to open it.",
-                       0);
+  if (version > kStorageSchemaVersion) refuseNewerSchema(version);
   connection.execute(kTables);
   if (version < kStorageSchemaVersion)
     connection.execute("PRAGMA user_version = " + std::to_string(kStorageSchemaVersion));

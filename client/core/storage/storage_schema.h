@@ -4,6 +4,7 @@
 #include "client/core/storage/sqlite_connection.h"
 
 #include <chrono>
+#include <cstdint>
 
 namespace quorrel::storage {
 
@@ -17,5 +18,18 @@ inline constexpr std::chrono::milliseconds kDefaultBusyTimeout{3000};
 // when missing. Safe to run on every open, also by two programs at once. A database of a newer
 // schema is refused with StorageError rather than written in a form it does not expect.
 void prepareStorage(SqliteConnection& connection, std::chrono::milliseconds busyTimeout);
+
+enum class SchemaState {
+  Empty,   // a database with no tables at all: nothing in it to lose
+  Ours,    // every table of this schema, with its columns
+  Newer,   // written by a newer version of this program
+  Foreign, // anything else: tables missing, changed or not ours
+};
+
+// Reads only: what the database holds, before anything is written to it.
+SchemaState inspectSchema(SqliteConnection& connection);
+
+// The StorageError for a database written by a newer version.
+[[noreturn]] void refuseNewerSchema(std::int64_t version);
 
 } // namespace quorrel::storage

@@ -100,6 +100,31 @@ TEST_F(ChangeWrapperTest, MarksBankFeedEntriesThatWentAway) {
             R"([{"importKey":"plaid:acct:1","removedAt":"2026-12-15T10:00:00.000Z"}])");
 }
 
+// The first operation after the household was opened learns what it needs from the stored rows:
+// a key another entry still carries has not gone away.
+TEST_F(ChangeWrapperTest, AKeyAnotherEntryStillCarriesIsNotMarked) {
+  load("{\"transactions\":[" + entry("a", "Shop", R"("importKey":"plaid:acct:7",)") + "," +
+       entry("b", "Shop", R"("importKey":"plaid:acct:7",)") + "]}");
+  run("transactions", R"({"op":"delete","id":"a"})");
+  const json::Document markers = member("plaidRemovedImports");
+  EXPECT_TRUE(markers.IsNull() || markers.Empty()) << text(markers);
+  run("transactions", R"({"op":"delete","id":"b"})");
+  EXPECT_EQ(text(member("plaidRemovedImports")),
+            R"([{"importKey":"plaid:acct:7","removedAt":"2026-12-15T10:00:00.000Z"}])");
+}
+
+// A stored household of an older schema loads migrated; what migration alone changed is not
+// taken for a change of the operation.
+TEST_F(ChangeWrapperTest, WhatMigrationChangedIsNotStamped) {
+  load("{\"version\":2,\"transactions\":[" + entry("a", "Shop", R"("group":" Food ",)") + "," +
+       entry("b", "Bakery") + "]}");
+  run("transactions", R"({"op":"update","id":"b","type":"payment","method":"card",
+      "date":"2026-12-03","amount":10,"category":"groceries"})");
+  EXPECT_EQ(updatedAt("transactions", "b"), kNow);
+  EXPECT_EQ(updatedAt("transactions", "a"), kOld);
+  EXPECT_EQ(json::stringMember(record("transactions", "a"), "group"), "food");
+}
+
 TEST_F(ChangeWrapperTest, KeepsTheNewest2000Markers) {
   std::string markers;
   for (int index = 0; index < 2000; ++index) {

@@ -215,7 +215,7 @@ TEST_F(DocumentStoreTest, RandomChangesAreStoredExactly) {
   std::mt19937 random(20261215);
   int next = 1000;
   for (int step = 0; step < 400; ++step) {
-    const unsigned action = random() % 6;
+    const unsigned action = random() % 7;
     const unsigned seed = random();
     const int made = next++;
     const Change change = [&, action, seed, made](json::Document& document,
@@ -250,6 +250,12 @@ TEST_F(DocumentStoreTest, RandomChangesAreStoredExactly) {
                     list.Begin() + std::max<json::SizeType>(at, seed % size),
                     list.Begin() + std::max<json::SizeType>(at, seed % size) + 1);
         break;
+      case 6: // give a record another identity where it stands
+        if (!size) break;
+        touched.record("transactions", list[at]);
+        json::setMember(list[at], "id", "t" + std::to_string(made), allocator);
+        touched.record("transactions", list[at]);
+        break;
       case 4: // edit a record without an identity: its whole list is marked
         touched.member("transactions");
         for (json::Value& record : list.GetArray())
@@ -263,13 +269,44 @@ TEST_F(DocumentStoreTest, RandomChangesAreStoredExactly) {
         std::reverse(list.Begin() + at / 2, list.Begin() + at);
       }
     };
+    // Sometimes a reader holds the document, so the change works on a copy; else it works on
+    // the store's own, with the household's live hold on it.
+    std::shared_ptr<const json::Document> held =
+        seed % 3 == 0 ? storage.documents().loadShared() : storage.documents().loadLive();
     storage.documents().mutateDB(change);
     TouchedRecords ignored;
     change(expected, ignored);
     ASSERT_EQ(storedText(), json::stringify(expected)) << "step " << step;
+    ASSERT_EQ(json::stringify(*storage.documents().loadShared()), json::stringify(expected))
+        << "step " << step;
   }
   DeviceStorage reopened(dataDirectory());
   EXPECT_EQ(json::stringify(reopened.documents().loadDB()), json::stringify(expected));
+}
+
+TEST_F(DocumentStoreTest, ARecordGivenAnotherIdentityIsFoundByItAfterwards) {
+  DeviceStorage storage(dataDirectory());
+  json::Document expected = household(5);
+  storage.documents().saveDB(expected);
+  const Change changes[] = {
+      [](json::Document& document, TouchedRecords& touched) {
+        json::Value& record = document["transactions"][2];
+        touched.record("transactions", record);
+        json::setMember(record, "id", "renamed", document.GetAllocator());
+        touched.record("transactions", record);
+      },
+      [](json::Document& document, TouchedRecords& touched) {
+        json::Value& record = document["transactions"][2];
+        json::setMember(record, "note", "found", document.GetAllocator());
+        touched.recordWithIdentity("transactions", "renamed");
+      },
+  };
+  for (const Change& change : changes) {
+    storage.documents().mutateDB(change);
+    TouchedRecords ignored;
+    change(expected, ignored);
+    EXPECT_EQ(storedText(), json::stringify(expected));
+  }
 }
 
 TEST_F(DocumentStoreTest, InsertionsIntoOneGapKeepTheirOrderWhenTheGapRunsOut) {
@@ -325,6 +362,119 @@ TEST_F(DocumentStoreTest, AChangeThatThrowsStoresNothingAndDoesNotStopTheNextWri
     touched.record("transactions", document["transactions"][5]);
   };
   storage.documents().mutateDB(edit);
+  TouchedRecords ignored;
+  edit(expected, ignored);
+  EXPECT_EQ(storedText(), json::stringify(expected));
+}
+
+TEST_F(DocumentStoreTest, AHeldDocumentNeverChangesAndAChangeOtherwiseCostsNoCopy) {
+  DeviceStorage storage(dataDirectory());
+  json::Document expected = household(3);
+  storage.documents().saveDB(expected);
+  const json::Document* received = nullptr;
+  const Change edit = [&](json::Document& document, TouchedRecords& touched) {
+    received = &document;
+    json::Value& record = document["transactions"][1];
+    json::setMember(record, "note", "edited", document.GetAllocator());
+    touched.record("transactions", record);
+  };
+
+  std::shared_ptr<const json::Document> held = storage.documents().loadShared();
+  const std::string before = json::stringify(*held);
+  storage.documents().mutateDB(edit);
+  EXPECT_NE(received, held.get()) << "a held document is changed on a copy";
+  EXPECT_EQ(json::stringify(*held), before);
+  held.reset();
+
+  // The household's hold lets the change work on the store's own document, and the changed
+  // document is then another object, so the household knows to fill again.
+  const std::shared_ptr<const json::Document> live = storage.documents().loadLive();
+  const std::uint64_t revision = storage.documents().revision();
+  storage.documents().mutateDB(edit);
+  EXPECT_EQ(received, live.get());
+  EXPECT_GT(storage.documents().revision(), revision);
+  const std::shared_ptr<const json::Document> now = storage.documents().loadShared();
+  EXPECT_NE(now.get(), live.get());
+  TouchedRecords ignored;
+  edit(expected, ignored);
+  EXPECT_EQ(json::stringify(*now), json::stringify(expected));
+  EXPECT_EQ(storedText(), json::stringify(expected));
+}
+
+// Whatever a failing change altered and marked is put back, in the very object the household
+// holds, and the store's memory of its rows stays true for the next write.
+TEST_F(DocumentStoreTest, AFailedChangeLeavesTheDocumentInMemoryAsItWas) {
+  DeviceStorage storage(dataDirectory());
+  json::Document expected = household(6);
+  storage.documents().saveDB(expected);
+  const std::string stored = storedText();
+  const struct {
+    const char* name;
+    Change change;
+  } cases[] = {
+      {"an edited record",
+       [](json::Document& document, TouchedRecords& touched) {
+         touched.record("transactions", document["transactions"][2]);
+         json::setMember(document["transactions"][2], "note", "half", document.GetAllocator());
+       }},
+      {"an added record",
+       [](json::Document& document, TouchedRecords& touched) {
+         document["transactions"].PushBack(transaction(99, document.GetAllocator()),
+                                           document.GetAllocator());
+         touched.recordWithIdentity("transactions", "t99");
+       }},
+      {"a removed record",
+       [](json::Document& document, TouchedRecords& touched) {
+         json::Value& list = document["transactions"];
+         touched.record("transactions", list[3]);
+         list.Erase(list.Begin() + 3);
+       }},
+      {"moved records",
+       [](json::Document& document, TouchedRecords& touched) {
+         json::Value& list = document["transactions"];
+         touched.record("transactions", list[0]);
+         std::rotate(list.Begin(), list.Begin() + 1, list.End());
+       }},
+      {"changed settings",
+       [](json::Document& document, TouchedRecords& touched) {
+         touched.member("settings");
+         json::setMember(document["settings"], "locale", "de-DE", document.GetAllocator());
+       }},
+      {"an emptied list",
+       [](json::Document& document, TouchedRecords& touched) {
+         touched.member("transactions");
+         document["transactions"].Clear();
+       }},
+      {"a new member",
+       [](json::Document& document, TouchedRecords& touched) {
+         touched.member("extra");
+         json::setMember(document, "extra", 1.0, document.GetAllocator());
+       }},
+      {"a removed member",
+       [](json::Document& document, TouchedRecords& touched) {
+         touched.member("bills");
+         json::removeMember(document, "bills");
+       }},
+  };
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.name);
+    const std::shared_ptr<const json::Document> live = storage.documents().loadLive();
+    EXPECT_THROW(
+        storage.documents().mutateDB([&](json::Document& document, TouchedRecords& touched) {
+          test.change(document, touched);
+          throw std::runtime_error("refused half-way");
+        }),
+        std::runtime_error);
+    EXPECT_EQ(json::stringify(*live), json::stringify(expected));
+    EXPECT_EQ(json::stringify(*storage.documents().loadShared()), json::stringify(expected));
+    EXPECT_EQ(storedText(), stored);
+  }
+  const Change edit = [](json::Document& document, TouchedRecords& touched) {
+    json::setMember(document["transactions"][4], "note", "after", document.GetAllocator());
+    touched.record("transactions", document["transactions"][4]);
+  };
+  storage.documents().mutateDB(edit);
+  EXPECT_EQ(storage.documents().lastWrite().rowsWritten, 1u);
   TouchedRecords ignored;
   edit(expected, ignored);
   EXPECT_EQ(storedText(), json::stringify(expected));
@@ -496,7 +646,7 @@ TEST_F(DocumentStoreTest, AWriteUndoneWithTheTransactionAroundItIsForgotten) {
   EXPECT_EQ(storedText(), json::stringify(household(1)));
 }
 
-TEST_F(DocumentStoreTest, DamagedRowsFailToLoadRatherThanLoadingAsSomethingElse) {
+TEST_F(DocumentStoreTest, DamagedRowsFailToOpenRatherThanLoadingAsSomethingElse) {
   for (const char* damage :
        {R"(UPDATE document_records SET value = '{"id":"t0"},{"id":"smuggled"}' WHERE position = 0)",
         R"(UPDATE document_members SET value = '1,"smuggled":2' WHERE name = 'version')",
@@ -508,8 +658,24 @@ TEST_F(DocumentStoreTest, DamagedRowsFailToLoadRatherThanLoadingAsSomethingElse)
       storage.documents().saveDB(household(2));
     }
     runSql(damage);
-    DeviceStorage storage(dataDirectory());
-    EXPECT_THROW(storage.documents().loadDB(), StorageError);
+    try {
+      DeviceStorage storage(dataDirectory());
+      ADD_FAILURE() << "a damaged row was opened";
+    } catch (const StorageError& error) {
+      EXPECT_TRUE(error.isDamaged()) << error.what();
+    }
+  }
+}
+
+TEST_F(DocumentStoreTest, RowsDamagedByAnotherProgramFailTheNextLoad) {
+  DeviceStorage storage(dataDirectory());
+  storage.documents().saveDB(household(2));
+  runSql(R"(UPDATE document_records SET value = '{"id":' WHERE position = 0)");
+  try {
+    storage.documents().loadDB();
+    ADD_FAILURE() << "a damaged row was loaded";
+  } catch (const StorageError& error) {
+    EXPECT_TRUE(error.isDamaged()) << error.what();
   }
 }
 
