@@ -85,7 +85,8 @@ operations::Mutations& AppClient::mutations() {
 }
 
 void AppClient::refreshHousehold() {
-  std::shared_ptr<const json::Document> stored = state_->storage.documents().loadShared();
+  // The live document: holding it never makes the next change copy the household.
+  std::shared_ptr<const json::Document> stored = state_->storage.documents().loadLive();
   if (stored != state_->household.data().document())
     state_->household.fill(
         operations::toFinanceData(std::move(stored), operations::currentUserKey()));

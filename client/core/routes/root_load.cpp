@@ -49,7 +49,7 @@ operations::FinanceData RootLoader::householdFor(const std::string& userKey,
   const std::string previousKey = operations::currentUserKey();
   operations::setCurrentUserKey(userKey);
   const std::string currentKey = operations::currentUserKey();
-  std::shared_ptr<const json::Document> document = storage_.documents().loadShared();
+  std::shared_ptr<const json::Document> document = storage_.documents().loadLive();
   // A shown household is trusted only while the key has stayed the same since this loader's
   // last load, so one filled before a change of person is never taken for the new person's.
   const bool samePerson = previousKey == currentKey && lastUserKey_ == currentKey;
