@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -52,6 +53,20 @@ std::size_t utf8SequenceLength(const unsigned char* at, const unsigned char* end
   for (std::size_t i = 2; i < length; ++i)
     if ((at[i] & 0xC0) != 0x80) return 0;
   return length;
+}
+
+// Whether any of the eight bytes at `at` ends plain ASCII string text: a quote, a backslash, a
+// control character or a byte of a multi-byte character.
+bool hasSpecialByte(const unsigned char* at) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+  constexpr std::uint64_t kHighs = 0x8080808080808080ull;
+  std::uint64_t word;
+  std::memcpy(&word, at, sizeof word);
+  const auto zeroByte = [](std::uint64_t value) { return (value - kOnes) & ~value & kHighs; };
+  const std::uint64_t quote = zeroByte(word ^ (kOnes * '"'));
+  const std::uint64_t backslash = zeroByte(word ^ (kOnes * '\\'));
+  const std::uint64_t control = (word - kOnes * 0x20) & ~word & kHighs;
+  return (quote | backslash | control | (word & kHighs)) != 0;
 }
 
 // Six bits from a key's length and its first, second and last bytes.
@@ -255,7 +270,10 @@ private:
   std::string_view string() {
     ++at_;
     const unsigned char* runStart = at_;
-    // Fast path: plain ASCII up to the closing quote needs no copy.
+    // Fast path: plain ASCII up to the closing quote needs no copy. Eight bytes are looked at at
+    // once while none of them is special.
+    while (end_ - at_ >= 8 && !hasSpecialByte(at_))
+      at_ += 8;
     while (at_ < end_ && *at_ != '"' && *at_ != '\\' && *at_ >= 0x20 && *at_ < 0x80)
       ++at_;
     if (at_ < end_ && *at_ == '"') {

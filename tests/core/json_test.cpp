@@ -91,6 +91,26 @@ TEST(JsonParse, InvalidUtf8InStringsBecomesReplacementCharacter) {
             "b\"");
 }
 
+TEST(JsonParse, ASpecialCharacterIsFoundWhereverItStandsInALongString) {
+  // The reader scans plain text eight bytes at a time: what ends a plain run must be seen at
+  // every offset within those eight.
+  struct Special {
+    std::string written, read;
+  };
+  const Special specials[] = {
+      {"\\\"", "\""}, {"\\n", "\n"}, {"\u00e9", "\u00e9"}, {"\\u0041", "A"}};
+  for (const Special& special : specials) {
+    for (std::size_t before = 0; before < 20; ++before) {
+      const std::string prefix(before, 'a'), suffix(11, 'z');
+      const Document parsed = parse("\"" + prefix + special.written + suffix + "\"");
+      EXPECT_EQ(asStringView(parsed), prefix + special.read + suffix) << before;
+    }
+  }
+  for (std::size_t before = 0; before < 20; ++before)
+    EXPECT_THROW(parse("\"" + std::string(before, 'a') + "\x01" + "zzzzzzzzz\""), ParseError)
+        << before;
+}
+
 TEST(JsonParse, RefusesWhatJsonParseRefuses) {
   const char* cases[] = {"",      "{",         "[1,]",      "{\"a\":1,}", "01",       "1.",
                          ".5",    "+1",        "NaN",       "'a'",        "\"a\tb\"", "[1] 2",
