@@ -42,10 +42,19 @@ async function redrawTab() {
   }
   if (!answer.ok) return;
   const fresh = new DOMParser().parseFromString(await answer.text(), "text/html").getElementById("planning-body");
-  if (fresh && body.isConnected) {
-    body.replaceWith(document.importNode(fresh, true));
-    globalThis.htmx?.process(document.getElementById("planning-body"));
-  }
+  if (!fresh || !body.isConnected) return;
+  // Focus stays on the same control of the redrawn tab (the button that opened a sheet, say).
+  const focused = document.activeElement;
+  const inside = focused && body.contains(focused) ? focused : null;
+  const query = inside?.id
+    ? `#${CSS.escape(inside.id)}`
+    : inside?.dataset.sheetQuery
+      ? `[data-sheet-query="${CSS.escape(inside.dataset.sheetQuery)}"]`
+      : null;
+  body.replaceWith(document.importNode(fresh, true));
+  const redrawn = document.getElementById("planning-body");
+  globalThis.htmx?.process(redrawn);
+  if (query) redrawn.querySelector(query)?.focus();
 }
 
 let inFlight = 0;
