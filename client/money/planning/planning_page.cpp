@@ -116,6 +116,8 @@ struct PlanningPage::State {
   operations::Mutations& mutations;
   std::map<std::string, TabContent> tabs;
   std::vector<std::string> pinned;
+  // Until the person pins or unpins, the board shows the newest saved scenarios.
+  bool pinsChosen = false;
   SimulationRunner runner{2};
   std::shared_ptr<const json::Document> convertedFor;
   std::unique_ptr<display::CurrencyConverter> converter;
@@ -155,6 +157,7 @@ struct PlanningPage::State {
   }
 
   void touch(const std::string& id) {
+    pinsChosen = true;
     pinned.erase(std::remove(pinned.begin(), pinned.end(), id), pinned.end());
     pinned.insert(pinned.begin(), id);
     if (pinned.size() > kMaxPinned) pinned.resize(kMaxPinned);
@@ -261,6 +264,10 @@ web::Html PlanningPage::State::scenariosTab(const web::PageRequest& request,
   const PlanningInputs inputs = householdPlan(now.data, now.converter, now.today);
   const Comparison comparison = compareScenarios(inputs);
   const web::Parameters& query = request.request.parameters;
+  if (!pinsChosen && pinned.empty())
+    for (auto scenario = inputs.scenarios.rbegin();
+         scenario != inputs.scenarios.rend() && pinned.size() < kMaxPinned; ++scenario)
+      pinned.push_back(scenario->id);
   std::vector<std::string> shown;
   for (const std::string& id : pinned)
     if (scenarioById(inputs, id)) shown.push_back(id);
@@ -765,6 +772,7 @@ web::PageResult PlanningPage::State::postTab(const web::PageRequest& request,
       touch(id);
     else
       pinned.erase(std::remove(pinned.begin(), pinned.end(), id), pinned.end());
+    pinsChosen = true;
     return partial(web::Html(), std::nullopt, true);
   }
   if (intent == "duplicateScenario") {

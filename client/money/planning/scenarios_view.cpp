@@ -63,10 +63,11 @@ std::vector<double> netsOf(const Projection& projection) {
 std::string yearMarks(const std::vector<std::string>& months, const Scale& scale) {
   std::string marks;
   const int step = months.size() > 240 ? 120 : months.size() > 60 ? 60 : 12;
-  for (std::size_t month = static_cast<std::size_t>(step); month < months.size();
+  for (std::size_t month = static_cast<std::size_t>(step); month + step / 2 < months.size();
        month += static_cast<std::size_t>(step))
-    marks += "<text class=\"chart-mark\" x=\"" + fixed(scale.x(static_cast<int>(month))) +
-             "\" y=\"" + fixed(kChartHeight - 2) + "\">" + months[month].substr(0, 4) + "</text>";
+    marks += "<text class=\"chart-mark\" text-anchor=\"middle\" x=\"" +
+             fixed(scale.x(static_cast<int>(month))) + "\" y=\"" + fixed(kChartHeight - 2) + "\">" +
+             months[month].substr(0, 4) + "</text>";
   return marks;
 }
 
