@@ -144,11 +144,11 @@ void Projection50Years(benchmark::State& state) {
 }
 BENCHMARK(Projection50Years)->Unit(benchmark::kMicrosecond);
 
-// The simulation over 50 years on two threads, with typical market volatility and inflation
-// volatility; the peak resident memory of the whole process is reported.
+// The simulation over 50 years on two threads, as the risk view opens (typical market volatility,
+// no inflation volatility); the peak resident memory of the whole process is reported.
 void Simulation50Years(benchmark::State& state) {
   const Plan plan;
-  const planning::SimulationOptions options{0.12, 0.01, static_cast<int>(state.range(0)), 7u};
+  const planning::SimulationOptions options{0.12, 0, static_cast<int>(state.range(0)), 7u};
   for (auto _ : state) {
     planning::SimulationResult result = planning::simulate(plan.input(), options, {}, 2);
     benchmark::DoNotOptimize(result);

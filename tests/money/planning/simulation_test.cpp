@@ -172,6 +172,10 @@ TEST(Simulation, MonthByMonthEqualsTrialByTrialOnAnyNumberOfThreads) {
     expectSameFigures(plain, simulate(busy.input(), options, {}, 1));
     expectSameFigures(plain, simulate(busy.input(), options, {}, 2));
     expectSameFigures(plain, simulate(busy.input(), options, {}, 3));
+    SimulationOptions many = options;
+    many.trials = 12001; // enough for three threads
+    expectSameFigures(simulateTrialByTrial(busy.input(), many),
+                      simulate(busy.input(), many, {}, 3));
   }
 }
 

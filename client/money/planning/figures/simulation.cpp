@@ -40,6 +40,17 @@ TrialEvents drawTrialEvents(const ProjectionInput& input, int horizon, int trial
   TrialEvents drawn;
   drawn.offsets.assign(static_cast<std::size_t>(trials) + 1, 0);
   if (input.events.empty()) return drawn;
+  // A first pass counts the hits so they are held in one array of the exact size: at 100,000
+  // trials a growing array would briefly need twice the room.
+  std::vector<EventHit> scratch;
+  std::size_t total = 0;
+  Mulberry32 counter(seed ^ kEventSeedMix);
+  for (int trial = 0; trial < trials; ++trial) {
+    scratch.clear();
+    drawEvents(input.events, horizon, input.recurringIncome, counter, scratch);
+    total += scratch.size();
+  }
+  drawn.hits.reserve(total);
   Mulberry32 generator(seed ^ kEventSeedMix);
   for (int trial = 0; trial < trials; ++trial) {
     const std::size_t first = drawn.hits.size();
@@ -171,7 +182,8 @@ SimulationResult simulate(const ProjectionInput& input, const SimulationOptions&
   const int horizon = basis.horizon;
   const int trials = std::clamp(options.trials, 1, kMaxTrials);
   const auto count = static_cast<std::size_t>(trials);
-  threads = std::clamp(threads, 1, 16);
+  // A small run is over before extra threads would have started.
+  threads = std::clamp(std::min(threads, trials / 5000 + 1), 1, 16);
 
   SimulationResult result;
   result.options = options;
