@@ -2,11 +2,14 @@
 // own file beside this one and joins here with one line.
 #include "client/cli/reports/report_list.h"
 
+#include "client/cli/reports/planning_reports.h"
+
 namespace quorrel::cli {
 
 void addEveryReport(CLI::App& reports, const std::string& dataDirectory) {
-  (void)reports;
-  (void)dataDirectory;
+  addGoalsReport(reports, dataDirectory);
+  addProjectionReport(reports, dataDirectory);
+  addSimulationReport(reports, dataDirectory);
 }
 
 } // namespace quorrel::cli
