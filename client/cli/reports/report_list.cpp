@@ -2,11 +2,12 @@
 // own file beside this one and joins here with one line.
 #include "client/cli/reports/report_list.h"
 
+#include "client/cli/reports/bills_report.h"
+
 namespace quorrel::cli {
 
 void addEveryReport(CLI::App& reports, const std::string& dataDirectory) {
-  (void)reports;
-  (void)dataDirectory;
+  addBillsReport(reports, dataDirectory);
 }
 
 } // namespace quorrel::cli

@@ -19,12 +19,19 @@ double homeValue(const display::CurrencyConverter& converter, double amount,
 MonthFigures monthFigures(const json::Value& bills, const json::Value& payments,
                           const display::CurrencyConverter& converter, std::string_view month,
                           std::string_view today) {
+  if (!isValidMonth(month)) return {};
+  return rangeFigures(bills, payments, converter, firstDayOf(month), lastDayOf(month), today);
+}
+
+MonthFigures rangeFigures(const json::Value& bills, const json::Value& payments,
+                          const display::CurrencyConverter& converter, std::string_view from,
+                          std::string_view to, std::string_view today) {
   MonthFigures figures;
-  if (!isValidMonth(month)) return figures;
+  if (!isValidDate(from) || !isValidDate(to)) return figures;
+  // Within one month only that month's payments are indexed.
+  const std::string month = from.substr(0, 7) == to.substr(0, 7) ? monthOf(from) : std::string();
   const PaymentIndex index(payments, month);
-  const std::string first = firstDayOf(month);
-  const std::string last = lastDayOf(month);
-  figures.occurrences = occurrencesBetween(bills, index, json::emptyArray(), {first, last, today});
+  figures.occurrences = occurrencesBetween(bills, index, json::emptyArray(), {from, to, today});
   for (const Occurrence& occurrence : figures.occurrences) {
     const double home =
         homeValue(converter, occurrence.amount, occurrence.currency, occurrence.date);

@@ -14,6 +14,7 @@ struct LateOccurrence {
   int daysLate = 1; // whole days since the date, at least 1
 };
 
+// The figures of a month, or of any range of days.
 struct MonthFigures {
   // Home values of the month's occurrences of active bills: skipped ones count 0 and recorded
   // amounts replace scheduled ones. Amounts in a currency without a rate count 0.
@@ -27,8 +28,13 @@ struct MonthFigures {
   std::vector<Occurrence> occurrences;
 };
 
-// The figures of a month (YYYY-MM) counted on `today`. `bills` and `payments` are the
-// household's lists.
+// The figures of the range [from, to] counted on `today`; nothing when either end is not a date.
+// `bills` and `payments` are the household's lists.
+MonthFigures rangeFigures(const json::Value& bills, const json::Value& payments,
+                          const display::CurrencyConverter& converter, std::string_view from,
+                          std::string_view to, std::string_view today);
+
+// The figures of a month (YYYY-MM).
 MonthFigures monthFigures(const json::Value& bills, const json::Value& payments,
                           const display::CurrencyConverter& converter, std::string_view month,
                           std::string_view today);
