@@ -7,15 +7,20 @@
 #include "client/core/json.h"
 #include "client/core/json_access.h"
 #include "client/core/operations/finance_data.h"
+#include "client/core/operations/shared_household.h"
+#include "client/core/preferences/display_state.h"
+#include "client/core/storage/device_storage.h"
 #include "client/home/display/currency_conversion.h"
-#include "client/money/bills/bills_view.h"
+#include "client/money/bills/bills_page.h"
 #include "client/money/bills/figures/recurring_detection.h"
 #include "client/web/product_assets.h"
 #include "client/web/template_renderer.h"
 #include "household_generator.h"
 
 #include <benchmark/benchmark.h>
+#include <filesystem>
 #include <memory>
+#include <stdlib.h>
 
 namespace {
 
@@ -136,18 +141,43 @@ void RecurringChargeDetection(benchmark::State& state) {
   state.counters["candidates"] = static_cast<double>(found);
 }
 
-// The page as the client draws it each time: its figures and its template (the converter is
-// kept per household, as the page keeps it).
+std::filesystem::path temporaryDirectory() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "quorrel_bench_XXXXXX").string();
+  if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+  return pattern;
+}
+
+// Device storage only holds the display preferences; the household is filled directly.
+struct PageSetup {
+  std::filesystem::path directory = temporaryDirectory();
+  storage::DeviceStorage storage{directory / "data"};
+  operations::SharedHousehold household;
+  display::DisplayState display{storage.localStorage()};
+  web::TemplateRenderer templates{assets::productAssets()};
+  web::PageServices services{household, display, templates};
+
+  PageSetup() { household.fill(setup().data); }
+  ~PageSetup() {
+    std::error_code ignored;
+    std::filesystem::remove_all(directory, ignored);
+  }
+};
+
+// The page as the client draws it again for the same household: the month's figures, its blocks
+// and its template. What it keeps per household (the converter, and the detected charges timed
+// above) is worked out by a first draw before the timed ones.
 void BillsPageRender(benchmark::State& state) {
   const PinnedClock clock = *pinnedClockFromText("2025-12-15T09:00:00Z");
   const ScopedClock scoped(clock);
-  const BillsSetup& household = setup();
-  const web::TemplateRenderer templates{assets::productAssets()};
+  PageSetup page;
+  const web::PageHandler draw = bills::billsPageReader();
+  web::Request request;
+  const std::string route = "/bills";
+  const web::PageRequest pageRequest{request, route, page.services};
+  draw(pageRequest);
   for (auto _ : state) {
-    const bills::PageInputs inputs{household.data, household.converter, "2025-12", kToday};
-    const web::Html page =
-        templates.render("money/bills/bills_page.html", bills::billsPageView(inputs));
-    benchmark::DoNotOptimize(page.markup().data());
+    web::PageResult result = draw(pageRequest);
+    benchmark::DoNotOptimize(result.content.markup().data());
   }
 }
 

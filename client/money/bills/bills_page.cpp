@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <stdexcept>
 
 namespace quorrel::bills {
 namespace {
@@ -119,7 +120,8 @@ struct Outcome {
 
 class BillsPages {
 public:
-  explicit BillsPages(operations::Mutations& mutations) : mutations_(mutations) {}
+  // Without mutations the pages only draw; their forms' operations are not available.
+  explicit BillsPages(operations::Mutations* mutations) : mutations_(mutations) {}
 
   web::PageResult get(const web::PageRequest& page);
   web::PageResult post(const web::PageRequest& page);
@@ -132,6 +134,8 @@ private:
   };
 
   const display::CurrencyConverter& converterFor(const operations::FinanceData& data);
+  const std::vector<RecurringCandidate>& candidatesFor(const operations::FinanceData& data,
+                                                       const std::string& today);
   std::string monthOf(const web::PageRequest& page, std::string_view asked);
   web::Html pageContent(const web::PageRequest& page, const std::string& month);
   web::PageResult panelAnswer(Reply reply);
@@ -148,9 +152,12 @@ private:
   Reply postOccurrence(const web::PageRequest& page, const web::Parameters& fields);
   web::PageResult postPage(const web::PageRequest& page, const web::Parameters& fields);
 
-  operations::Mutations& mutations_;
+  operations::Mutations* mutations_;
   std::shared_ptr<const json::Document> converterOf_;
   std::unique_ptr<display::CurrencyConverter> converter_;
+  std::shared_ptr<const json::Document> candidatesOf_;
+  std::string candidatesOn_;
+  std::vector<RecurringCandidate> candidates_;
 };
 
 // The converter reads every transaction for the rate timeline: it is built once per household.
@@ -163,6 +170,18 @@ const display::CurrencyConverter& BillsPages::converterFor(const operations::Fin
   return *converter_;
 }
 
+// Detection reads the whole history: its result is kept while the household and the day stay.
+const std::vector<RecurringCandidate>&
+BillsPages::candidatesFor(const operations::FinanceData& data, const std::string& today) {
+  if (candidatesOf_ != data.document() || candidatesOn_ != today || !candidatesOf_) {
+    candidates_ = detectRecurring(
+        {data.transactions(), data.bills(), data.settings(), converterFor(data), today});
+    candidatesOf_ = data.document();
+    candidatesOn_ = today;
+  }
+  return candidates_;
+}
+
 std::string BillsPages::monthOf(const web::PageRequest& page, std::string_view asked) {
   display::DisplayState& display = page.services.display;
   if (isValidMonth(asked)) display.setSelectedMonth(asked);
@@ -172,7 +191,12 @@ std::string BillsPages::monthOf(const web::PageRequest& page, std::string_view a
 
 web::Html BillsPages::pageContent(const web::PageRequest& page, const std::string& month) {
   const operations::FinanceData data = page.services.household.data();
-  const PageInputs inputs{data, converterFor(data), month, localToday(),
+  const std::string today = localToday();
+  const PageInputs inputs{data,
+                          converterFor(data),
+                          candidatesFor(data, today),
+                          month,
+                          today,
                           page.services.display.masking() == display::Masking::On};
   return page.services.templates.render(kPageTemplate, billsPageView(inputs));
 }
@@ -190,8 +214,9 @@ Outcome BillsPages::run(const web::PageRequest& page, std::string_view resource,
                         const json::Value& payload, std::optional<web::Toast>& toast) {
   const web::MutationBefore before =
       web::mutationBefore(resource, payload, page.services.household.data().transactions());
+  if (!mutations_) throw std::logic_error("The bills pages were made without mutations.");
   operations::MutationOutcome outcome =
-      mutations_.postMutation("/api/" + std::string(resource), payload);
+      mutations_->postMutation("/api/" + std::string(resource), payload);
   Outcome result{outcome.ok, std::move(outcome.error)};
   if (!outcome.ok) {
     toast = web::Toast{web::ToastTone::Error, result.error.message};
@@ -371,8 +396,7 @@ web::PageResult BillsPages::postPage(const web::PageRequest& page, const web::Pa
   const std::string_view fingerprint = parameterOf(fields, "fingerprint");
   const operations::FinanceData data = page.services.household.data();
   std::optional<web::Toast> toast;
-  const std::vector<RecurringCandidate> candidates = detectRecurring(
-      {data.transactions(), data.bills(), data.settings(), converterFor(data), localToday()});
+  const std::vector<RecurringCandidate>& candidates = candidatesFor(data, localToday());
   const auto candidate =
       std::find_if(candidates.begin(), candidates.end(),
                    [&](const RecurringCandidate& each) { return each.fingerprint == fingerprint; });
@@ -438,10 +462,15 @@ web::PageResult BillsPages::post(const web::PageRequest& page) {
 } // namespace
 
 void registerBillsPages(web::AppClient& client) {
-  auto pages = std::make_shared<BillsPages>(client.mutations());
+  auto pages = std::make_shared<BillsPages>(&client.mutations());
   client.setPage("/bills", [pages](const web::PageRequest& page) { return pages->get(page); });
   client.setPageAction("/bills",
                        [pages](const web::PageRequest& page) { return pages->post(page); });
+}
+
+web::PageHandler billsPageReader() {
+  auto pages = std::make_shared<BillsPages>(nullptr);
+  return [pages](const web::PageRequest& page) { return pages->get(page); };
 }
 
 } // namespace quorrel::bills

@@ -2,6 +2,8 @@
 // panels from the same route.
 #pragma once
 
+#include "client/web/page.h"
+
 namespace quorrel::web {
 class AppClient;
 }
@@ -15,5 +17,9 @@ namespace quorrel::bills {
 // save and undo; the page's accept and dismiss of a detected recurring charge (`fingerprint`).
 // A finished save answers with its toast and `quorrel:entry-done` ({"next": ""}).
 void registerBillsPages(web::AppClient& client);
+
+// GET /bills alone, without the forms' operations: what the benchmarks draw. It keeps what it
+// works out per household, as the registered page does.
+web::PageHandler billsPageReader();
 
 } // namespace quorrel::bills

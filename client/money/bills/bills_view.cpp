@@ -97,22 +97,21 @@ std::string shortNumericDate(std::string_view date) {
 }
 
 std::optional<web::ViewData> suggestionsView(const Context& context) {
-  const operations::FinanceData& data = context.inputs.data;
-  const std::vector<RecurringCandidate> candidates =
-      detectRecurring({data.transactions(), data.bills(), data.settings(), context.inputs.converter,
-                       context.inputs.today});
+  const std::vector<RecurringCandidate>& candidates = context.inputs.candidates;
   if (candidates.empty()) return std::nullopt;
   web::ViewData rows = web::ViewData::list();
-  for (const RecurringCandidate& candidate : candidates)
+  for (const RecurringCandidate& candidate : candidates) {
+    std::string amount(candidate.approximate ? "~" : "");
+    amount += context.format.format(candidate.amount, context.home);
     rows.push(web::ViewData()
                   .set("payee", candidate.payee)
                   .set("charges", std::to_string(candidate.count) + " charges · most recent " +
                                       shortNumericDate(candidate.lastDate))
                   .set("frequency", detectionLabel(candidate.frequency))
-                  .set("amount", (candidate.approximate ? "~" : "") +
-                                     context.format.format(candidate.amount, context.home))
+                  .set("amount", amount)
                   .set("month", context.inputs.month)
                   .set("fingerprint", candidate.fingerprint));
+  }
   return web::ViewData().set("rows", std::move(rows));
 }
 

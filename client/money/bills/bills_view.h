@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quorrel::operations {
 class FinanceData;
@@ -15,9 +16,13 @@ class CurrencyConverter;
 
 namespace quorrel::bills {
 
+struct RecurringCandidate;
+
 struct PageInputs {
   const operations::FinanceData& data;
   const display::CurrencyConverter& converter;
+  // The recurring charges detected in the household's history on `today`.
+  const std::vector<RecurringCandidate>& candidates;
   std::string month; // YYYY-MM
   std::string today;
   bool masked = false;

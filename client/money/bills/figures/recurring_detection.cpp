@@ -24,8 +24,62 @@ constexpr double kAmountTolerance = 0.25;
 constexpr double kGapTolerance = 0.4;
 constexpr int kNextDateSteps = 1000;
 
+// The members of a payment that detection reads, taken in one walk over the record: a decade of
+// history is read on every draw of the page.
+struct Payment {
+  const json::Value* entry = nullptr;
+  std::string_view type;
+  std::string_view date;
+  std::string_view payee;
+  std::string_view category;
+  std::string_view currency;
+  double amount = 0;
+  double rate = 0;
+  bool hidden = false;
+};
+
+// Null `entry` for a record that is not a payment or lies outside [since, today]: most of a long
+// history is left as soon as its type or date is read.
+Payment readPayment(const json::Value& entry, std::string_view since, std::string_view today) {
+  Payment payment;
+  if (!entry.IsObject()) return payment;
+  for (const auto& member : entry.GetObject()) {
+    const std::string_view name = json::asStringView(member.name);
+    const json::Value& value = member.value;
+    switch (name.size()) {
+    case 4:
+      if (name == "type") {
+        payment.type = value.IsString() ? json::asStringView(value) : std::string_view();
+        if (payment.type != "payment") return {};
+      } else if (name == "date") {
+        payment.date = value.IsString() ? json::asStringView(value) : std::string_view();
+        if (payment.date < since || payment.date > today) return {};
+      } else if (name == "rate" && value.IsNumber()) {
+        payment.rate = value.GetDouble();
+      }
+      break;
+    case 5:
+      if (name == "payee" && value.IsString()) payment.payee = json::asStringView(value);
+      break;
+    case 6:
+      if (name == "amount" && value.IsNumber()) payment.amount = value.GetDouble();
+      if (name == "hidden") payment.hidden = value.IsTrue();
+      break;
+    case 8:
+      if (name == "category" && value.IsString()) payment.category = json::asStringView(value);
+      if (name == "currency" && value.IsString()) payment.currency = json::asStringView(value);
+      break;
+    default:
+      break;
+    }
+  }
+  if (payment.type.empty() || payment.date.empty()) return {};
+  payment.entry = &entry;
+  return payment;
+}
+
 struct PayeeGroup {
-  std::vector<const json::Value*> payments;
+  std::vector<Payment> payments;
 };
 
 Frequency frequencyOfGap(double gap) {
@@ -51,10 +105,10 @@ std::string nextDateAfter(std::string_view last, Frequency frequency, std::strin
 }
 
 // The most frequent canonical category; a tie goes to the one met first from the newest payment.
-std::string commonCategory(const std::vector<const json::Value*>& payments) {
+std::string commonCategory(const std::vector<Payment>& payments) {
   std::vector<std::pair<std::string, int>> counts;
   for (auto payment = payments.rbegin(); payment != payments.rend(); ++payment) {
-    const std::string category(baseCategory(json::stringMember(**payment, "category")));
+    const std::string category(baseCategory(payment->category));
     auto found = std::find_if(counts.begin(), counts.end(),
                               [&](const auto& entry) { return entry.first == category; });
     if (found == counts.end())
@@ -94,13 +148,14 @@ std::unordered_set<std::string> activeBillNames(const json::Value& bills) {
 std::optional<RecurringCandidate> candidateOf(const std::string& key, PayeeGroup& group,
                                               const DetectionInputs& inputs) {
   auto& payments = group.payments;
-  std::stable_sort(payments.begin(), payments.end(), [](const auto* a, const auto* b) {
-    return json::stringMember(*a, "date") < json::stringMember(*b, "date");
-  });
+  std::stable_sort(payments.begin(), payments.end(),
+                   [](const Payment& a, const Payment& b) { return a.date < b.date; });
   std::vector<double> values;
   values.reserve(payments.size());
-  for (const json::Value* payment : payments)
-    values.push_back(inputs.converter.toHome(display::moneyRecordOf(*payment)).amount);
+  for (const Payment& payment : payments)
+    values.push_back(
+        inputs.converter.toHome({payment.amount, payment.currency, payment.rate, payment.date})
+            .amount);
   const double middle = median(values);
   if (!(middle > 0)) return std::nullopt;
   for (double value : values)
@@ -108,8 +163,8 @@ std::optional<RecurringCandidate> candidateOf(const std::string& key, PayeeGroup
 
   std::vector<double> gaps;
   for (std::size_t index = 1; index < payments.size(); ++index)
-    gaps.push_back(static_cast<double>(daysBetween(json::stringMember(*payments[index - 1], "date"),
-                                                   json::stringMember(*payments[index], "date"))));
+    gaps.push_back(
+        static_cast<double>(daysBetween(payments[index - 1].date, payments[index].date)));
   const double gap = median(gaps);
   if (!(gap > 0)) return std::nullopt;
   std::vector<double> deviations;
@@ -120,18 +175,17 @@ std::optional<RecurringCandidate> candidateOf(const std::string& key, PayeeGroup
   RecurringCandidate candidate;
   candidate.frequency = frequencyOfGap(gap);
   candidate.fingerprint = key + "::" + std::string(frequencyValue(candidate.frequency));
-  const json::Value& last = *payments.back();
-  candidate.payee = jsTrim(json::stringMember(last, "payee"));
+  const Payment& last = payments.back();
+  candidate.payee = jsTrim(last.payee);
   candidate.amount = middle;
   candidate.category = commonCategory(payments);
   candidate.count = static_cast<int>(payments.size());
-  candidate.lastDate = std::string(json::stringMember(last, "date"));
+  candidate.lastDate = std::string(last.date);
   candidate.nextDate = nextDateAfter(candidate.lastDate, candidate.frequency, inputs.today);
   candidate.dayOfMonth = parseDate(candidate.nextDate)->day;
   bool differ = false;
   for (std::size_t index = 0; index < payments.size(); ++index) {
-    candidate.charges.push_back(
-        {std::string(json::stringMember(*payments[index], "date")), values[index]});
+    candidate.charges.push_back({std::string(payments[index].date), values[index]});
     differ |= std::round(values[index] * 100) != std::round(values[0] * 100);
   }
   candidate.approximate = differ || hasCents(middle);
@@ -160,12 +214,10 @@ std::vector<RecurringCandidate> detectRecurring(const DetectionInputs& inputs) {
   std::unordered_map<std::string, std::size_t> groupOfKey;
   std::vector<std::pair<std::string, PayeeGroup>> groups;
   for (const json::Value& entry : inputs.transactions.GetArray()) {
-    if (json::stringMember(entry, "type") != "payment") continue;
-    const std::string_view date = json::stringMember(entry, "date");
-    if (date < since || date > inputs.today || !isValidDate(date)) continue;
-    if (json::isTrue(entry, "hidden") || isAtmCategory(json::stringMember(entry, "category")))
-      continue;
-    const std::string_view payee = json::stringMember(entry, "payee");
+    const Payment payment = readPayment(entry, since, inputs.today);
+    if (!payment.entry || !isValidDate(payment.date)) continue;
+    if (payment.hidden || isAtmCategory(payment.category)) continue;
+    const std::string_view payee = payment.payee;
     if (payee.empty()) continue;
     auto spelling = groupOfSpelling.find(payee);
     if (spelling == groupOfSpelling.end()) {
@@ -179,7 +231,7 @@ std::vector<RecurringCandidate> detectRecurring(const DetectionInputs& inputs) {
       spelling = groupOfSpelling.emplace(payee, byKey->second).first;
     }
     if (spelling->second == SIZE_MAX) continue;
-    groups[spelling->second].second.payments.push_back(&entry);
+    groups[spelling->second].second.payments.push_back(payment);
   }
 
   const std::unordered_set<std::string> billNames = activeBillNames(inputs.bills);
