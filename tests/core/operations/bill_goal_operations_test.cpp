@@ -67,8 +67,8 @@ TEST_F(BillOperationsTest, AnOccurrenceLinksTheEntryThatPaidIt) {
       << "left out, so kept";
   run("bills", R"({"op":"setOccurrence",)" + occurrence + R"(,"transactionId":""})");
   EXPECT_FALSE(json::member(member("billPayments")[0], "transactionId"));
-  expectFailure("bills", R"({"op":"setOccurrence",)" + occurrence + R"(,"transactionId":"x"})",
-                "That entry does not exist.");
+  expectRefused("bills", R"({"op":"setOccurrence",)" + occurrence + R"(,"transactionId":"x"})",
+                "That entry does not exist.", "transactionId");
 }
 
 class GoalOperationsTest : public OperationsTest {};
