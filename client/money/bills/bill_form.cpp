@@ -86,6 +86,7 @@ BillInput loadBillInput(const json::Value& bill, const entry::EntryHousehold& ho
         static_cast<int>(std::clamp(json::numberMember(bill, "dueDay").value_or(1), 1.0, 31.0));
     input.startDate = std::string(today.substr(0, 8)) + (dueDay < 10 ? "0" : "") +
                       std::to_string(std::min(dueDay, kLatestSafeDueDay));
+    input.shownStartForDueDay = input.startDate;
   }
   input.endDate = std::string(json::stringMember(bill, "endDate"));
   input.dueDate = std::string(json::stringMember(bill, "dueDate"));
@@ -226,7 +227,16 @@ BillSubmission submitBill(const BillInput& input, const entry::EntryHousehold& h
     }
     json::setMember(draft, "amountSchedule", std::move(rows), allocator);
   }
-  if (input.recurring()) {
+  // A due-day bill saved with the start the form made up for it stays a due-day bill: a start of
+  // this month would drop its earlier occurrences, and one on the 28th would move a later day.
+  const bool keepsDueDay = editing && input.schedule == "monthly" &&
+                           !input.shownStartForDueDay.empty() &&
+                           input.startDate == input.shownStartForDueDay;
+  if (keepsDueDay) {
+    json::setMember(draft, "frequency", input.schedule, allocator);
+    json::setMember(draft, "dueDay", json::numberMember(*editing, "dueDay").value_or(1), allocator);
+    if (!input.endDate.empty()) json::setMember(draft, "endDate", input.endDate, allocator);
+  } else if (input.recurring()) {
     json::setMember(draft, "frequency", input.schedule, allocator);
     json::setMember(draft, "startDate", input.startDate, allocator);
     if (!input.endDate.empty()) json::setMember(draft, "endDate", input.endDate, allocator);

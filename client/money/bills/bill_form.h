@@ -42,6 +42,9 @@ struct BillInput {
   bool estimate = false;
   bool autoCount = true;
   std::vector<AmountChangeRow> changes;
+  // For a stored monthly bill that falls on a due day and has no start: the start date the form
+  // shows for it. Saved unchanged, the bill keeps its due day and its whole history.
+  std::string shownStartForDueDay;
 
   bool recurring() const { return schedule != kOneTime; }
 };

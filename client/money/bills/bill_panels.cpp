@@ -188,6 +188,7 @@ web::Html billFormPanel(const web::TemplateRenderer& templates,
   if (!panel.focus.empty()) view.set("focus", panel.focus);
   if (editing) view.set("id", json::stringMember(*panel.editing, "id"));
   if (optionCount > 0) view.set("optionCount", std::to_string(optionCount));
+  if (!input.shownStartForDueDay.empty()) view.set("dueDayStart", input.shownStartForDueDay);
   view.set("failed", panel.failed)
       .set("shownIncome", input.income ? "1" : "0")
       .set("shownChanges", changesOn ? "1" : "0")

@@ -96,6 +96,7 @@ BillInput postedBill(const web::Parameters& fields) {
   input.changesOverTime = text("changesOverTime") == "1";
   input.estimate = text("estimate") == "1";
   input.autoCount = text("autoCount") == "1";
+  input.shownStartForDueDay = text("dueDayStart");
   const std::vector<std::string> dates = valuesOf(fields, "changeDate");
   const std::vector<std::string> amounts = valuesOf(fields, "changeAmount");
   for (std::size_t index = 0; index < dates.size(); ++index)

@@ -104,6 +104,25 @@ TEST_F(BillsPageTest, AmountChangesStartWithOneRowAndTheLastRemovedMovesItsAmoun
   EXPECT_TRUE(has(off.body, R"(autocomplete="off" value="975")"));
 }
 
+// A bill on the 31st without a start: the form shows a start on the 28th of this month, and a save
+// that leaves it so keeps the bill on its due day with its earlier occurrences.
+TEST_F(BillsPageTest, ADueDayBillSavedUnchangedKeepsItsDueDay) {
+  const std::string id = billId(R"({"op":"create","name":"Card","amount":50,"dueDay":31})");
+  const std::string panel = get("/bills?sheet=1&id=" + id).body;
+  EXPECT_TRUE(has(panel, R"(name="startDate" type="date" value="2026-12-28")"));
+  const std::string fields = "panel=bill&sheet=1&id=" + id +
+                             "&shownIncome=0&shownChanges=0&direction=out&accountId=sys-cash-USD"
+                             "&name=Card&schedule=monthly&amount=50&category=utilities&options=1"
+                             "&dueDayStart=2026-12-28";
+  Response kept = form(fields + "&startDate=2026-12-28&intent=save");
+  ASSERT_TRUE(has(*kept.header("HX-Trigger"), "Bill updated."));
+  std::string page = get("/bills?month=2026-11").body;
+  EXPECT_TRUE(has(page, "Monthly · Nov 30"));
+  Response moved = form(fields + "&startDate=2026-12-20&intent=save");
+  ASSERT_TRUE(has(*moved.header("HX-Trigger"), "Bill updated."));
+  EXPECT_FALSE(has(get("/bills?month=2026-11").body, "Monthly · Nov"));
+}
+
 TEST_F(BillsPageTest, TheOccurrenceEditorMarksPaidAndSkips) {
   const std::string rent = billId(
       R"({"op":"create","name":"Rent","amount":900,"startDate":"2026-01-05","category":"rent"})");
