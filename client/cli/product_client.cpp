@@ -3,6 +3,7 @@
 
 #include "client/home/dashboard/dashboard_page.h"
 #include "client/home/settings/settings_page.h"
+#include "client/money/bills/bills_page.h"
 #include "client/money/categories/automation_group.h"
 #include "client/money/categories/categories_group.h"
 #include "client/money/entry/entry_page.h"
@@ -18,6 +19,7 @@ std::unique_ptr<web::AppClient> makeProductClient(const std::filesystem::path& d
   dashboard::registerDashboard(*client);
   entry::registerEntryPages(*client);
   planning::registerPlanning(*client);
+  bills::registerBillsPages(*client);
   const std::shared_ptr<settings::SettingsPage> settingsPage = settings::registerSettings(*client);
   settingsPage->setGroup("categories", categories::categoriesGroup(client->mutations()));
   settingsPage->setGroup("automation", categories::automationGroup(client->mutations()));

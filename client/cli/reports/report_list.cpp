@@ -2,6 +2,7 @@
 // own file beside this one and joins here with one line.
 #include "client/cli/reports/report_list.h"
 
+#include "client/cli/reports/bills_report.h"
 #include "client/cli/reports/planning_reports.h"
 
 namespace quorrel::cli {
@@ -10,6 +11,7 @@ void addEveryReport(CLI::App& reports, const std::string& dataDirectory) {
   addGoalsReport(reports, dataDirectory);
   addProjectionReport(reports, dataDirectory);
   addSimulationReport(reports, dataDirectory);
+  addBillsReport(reports, dataDirectory);
 }
 
 } // namespace quorrel::cli

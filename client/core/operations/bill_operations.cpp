@@ -70,6 +70,7 @@ void setOccurrence(OperationContext& context) {
   const json::Value* skipped = json::member(payload, "skipped");
   const json::Value* amount = json::member(payload, "amount");
   const json::Value* paidDate = json::member(payload, "paidDate");
+  const json::Value* transactionId = json::member(payload, "transactionId");
   const bool isPaid = paid && paid->IsTrue();
   const bool isSkipped = skipped && skipped->IsTrue();
   const bool hasAmount = amount && amount->IsNumber();
@@ -122,6 +123,16 @@ void setOccurrence(OperationContext& context) {
   else
     json::removeMember(payment, "paidDate");
   json::removeMember(payment, "currency");
+  // Linking the entry that paid the occurrence: an empty id unlinks, an unknown one is refused.
+  if (transactionId && transactionId->IsString()) {
+    const std::string_view linked = json::asStringView(*transactionId);
+    if (linked.empty())
+      json::removeMember(payment, "transactionId");
+    else if (!findById(listOf(context.document, "transactions"), linked))
+      throw ValidationError("That entry does not exist.", "transactionId");
+    else
+      json::setMember(payment, "transactionId", linked, allocator);
+  }
   setResult(context, "billPayment", payment);
 }
 

@@ -32,8 +32,9 @@ function showGroupPill(select) {
   pill.hidden = group === "";
 }
 
+// Only the settings' own fields: the entry and bill forms redraw their messages from the client.
 function clearFieldError(control) {
-  const field = control.closest(".field.has-error");
+  const field = control.closest("#settings-group .field.has-error");
   if (!field) return;
   field.classList.remove("has-error");
   for (const message of field.querySelectorAll(".field-error")) message.remove();

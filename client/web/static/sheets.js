@@ -1,10 +1,11 @@
 // Quorrel's sheets: the small dialogs that buttons with `data-sheet` open. The transaction sheet
-// loads its panel from the client (`data-sheet-query` says which: new, details, edit, …); the
-// sheets whose features are not built yet open the "coming soon" sheet under their own title.
+// and the bill sheet load their panels from the client (`data-sheet-query` says which: new,
+// details, edit, …); the sheets whose features are not built yet open the "coming soon" sheet
+// under their own title.
 // Control-K (Command-K) toggles the feature finder.
 const SHEET_ID = "coming-soon-sheet";
 // The sheets that are built: where their panels load from.
-const BUILT = { transaction: "/add", goal: "/planning", scenario: "/planning" };
+const BUILT = { transaction: "/add", goal: "/planning", scenario: "/planning", bill: "/bills" };
 const BUILT_ID = "built-sheet";
 
 let opener = null;

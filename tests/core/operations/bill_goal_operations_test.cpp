@@ -55,6 +55,22 @@ TEST_F(BillOperationsTest, AnOccurrenceWithoutStateIsNotStored) {
                 "Missing entry id or occurrence date.");
 }
 
+TEST_F(BillOperationsTest, AnOccurrenceLinksTheEntryThatPaidIt) {
+  load(R"({"bills":[{"id":"b","name":"Rent","direction":"out","recurring":true,
+      "frequency":"monthly","dueDay":1,"amount":900,"currency":"USD","active":true}],
+      "transactions":[{"id":"t","type":"payment","date":"2026-12-01","amount":900,"currency":"USD"}]})");
+  const std::string occurrence = R"("billId":"b","occurrenceDate":"2026-12-01","paid":true)";
+  run("bills", R"({"op":"setOccurrence",)" + occurrence + R"(,"transactionId":"t"})");
+  EXPECT_EQ(json::stringMember(member("billPayments")[0], "transactionId"), "t");
+  run("bills", R"({"op":"setOccurrence",)" + occurrence + "}");
+  EXPECT_EQ(json::stringMember(member("billPayments")[0], "transactionId"), "t")
+      << "left out, so kept";
+  run("bills", R"({"op":"setOccurrence",)" + occurrence + R"(,"transactionId":""})");
+  EXPECT_FALSE(json::member(member("billPayments")[0], "transactionId"));
+  expectRefused("bills", R"({"op":"setOccurrence",)" + occurrence + R"(,"transactionId":"x"})",
+                "That entry does not exist.", "transactionId");
+}
+
 class GoalOperationsTest : public OperationsTest {};
 
 TEST_F(GoalOperationsTest, UpdateKeepsIdAndCreatedAtAndDropsThePortionWithoutAnAccount) {

@@ -1,8 +1,8 @@
 // The ledger scan: entry effects as the account balances count them, counted bill occurrences,
 // the newest entries, and a household with nothing in it.
+#include "client/core/bills/counted_occurrences.h"
 #include "client/core/json.h"
 #include "client/core/operations/accounts/account_operations.h"
-#include "client/core/operations/accounts/bill_occurrences.h"
 #include "client/home/dashboard/figures/bill_states.h"
 #include "client/home/dashboard/figures/entry_fields.h"
 #include "tests/home/dashboard/dashboard_fixture.h"
@@ -69,8 +69,8 @@ TEST(BillStates, CountedEffectsMatchTheAccountBalancesBillEntries) {
   const json::Value& account = document["accounts"][0];
   json::Document scratch;
   std::vector<std::pair<std::string, double>> expected, counted;
-  const json::Value entries = operations::accounts::billEntriesForAccount(
-      document, account, "2026-12-15", scratch.GetAllocator());
+  const json::Value entries =
+      bills::billEntriesForAccount(document, account, "2026-12-15", scratch.GetAllocator());
   for (const json::Value& entry : entries.GetArray())
     expected.emplace_back(entry["date"].GetString(),
                           operations::signedEffect(entry, account, document["settings"]));

@@ -1,5 +1,6 @@
 // Reconciling an account to a statement balance, re-applying that balance, and booking the gap
 // between counted cash and the cash ledger.
+#include "client/core/bills/counted_occurrences.h"
 #include "client/core/cash_accounts.h"
 #include "client/core/dates.h"
 #include "client/core/document.h"
@@ -7,7 +8,6 @@
 #include "client/core/json_access.h"
 #include "client/core/operations/accounts/account_balances.h"
 #include "client/core/operations/accounts/account_operations.h"
-#include "client/core/operations/accounts/bill_occurrences.h"
 #include "client/core/operations/accounts/household_members.h"
 #include "client/core/operations/accounts/operation_steps.h"
 #include "client/core/operations/number_text.h"
@@ -37,7 +37,7 @@ json::Value& statementAccount(OperationContext& context) {
 double cashLedger(const json::Value& document, const json::Value& account) {
   json::Document scratch;
   const json::Value entries =
-      billEntriesForAccount(document, account, localToday(), scratch.GetAllocator());
+      bills::billEntriesForAccount(document, account, localToday(), scratch.GetAllocator());
   double ledger = accountBalance(document, account);
   for (const json::Value& entry : entries.GetArray())
     ledger += signedEffect(entry, account, settingsOf(document));

@@ -1,16 +1,16 @@
 // Open occurrences of the selected month, from the bills' occurrence dates and their payments.
 #include "client/home/dashboard/figures/upcoming_bills.h"
 
+#include "client/core/bills/occurrences.h"
+#include "client/core/bills/payment_index.h"
 #include "client/core/dates.h"
 #include "client/core/json_access.h"
-#include "client/core/operations/accounts/bill_occurrences.h"
 #include "client/core/operations/finance_data.h"
-#include "client/core/operations/operation_support.h"
-#include "client/home/dashboard/figures/bill_states.h"
 #include "client/home/dashboard/figures/figure_window.h"
 #include "client/home/dashboard/figures/locale_dates.h"
 #include "client/home/display/currency_conversion.h"
 #include "client/home/display/money_format.h"
+#include "client/money/bills/figures/occurrence_list.h"
 
 #include <algorithm>
 
@@ -35,60 +35,52 @@ UpcomingBills upcomingBills(const operations::FinanceData& data, const FigureWin
   const std::string& month = window.selectedMonth;
   const std::string& today = window.today;
   const std::string weekEnd = addDays(today, kWeekAfterToday);
-  const std::string firstDay = month + "-01";
-  const CivilDate first = *parseDate(firstDay);
-  const std::string lastDay =
-      formatDate({first.year, first.month, daysInMonth(first.year, first.month)});
-  const BillPayments payments(data.billPayments(), month);
+  const std::string firstDay = bills::firstDayOf(month);
+  const std::string lastDay = bills::lastDayOf(month);
+  const bills::PaymentIndex payments(data.billPayments(), month);
   const std::string& shownIn = converter.displayCurrency(mode);
   const bool masked = format.masking() == display::Masking::On;
   double goingOut = 0, comingIn = 0;
   bool goingOutConverted = false, comingInConverted = false;
   bool anyOut = false, anyIn = false;
 
-  for (const json::Value& bill : data.bills().GetArray()) {
-    if (!bill.IsObject() || !operations::isActiveRecord(bill)) continue;
-    const std::string_view billId = json::stringMember(bill, "id");
-    for (std::string& date : operations::accounts::billOccurrences(bill, firstDay, lastDay)) {
-      const json::Value* payment = payments.find(billId, date);
-      if (payment && json::isTrue(*payment, "skipped")) continue;
-      if (shownAsPaid(bill, payment, date, today)) continue;
-      const bool overdue = date < today;
-      if (scope == UpcomingScope::Home && !overdue && date > weekEnd) continue;
+  for (bills::Occurrence& occurrence : bills::occurrencesBetween(
+           data.bills(), payments, json::emptyArray(), {firstDay, lastDay, today})) {
+    if (occurrence.skipped || occurrence.shownPaid) continue;
+    const json::Value& bill = *occurrence.bill;
+    std::string& date = occurrence.date;
+    const bool overdue = date < today;
+    if (scope == UpcomingScope::Home && !overdue && date > weekEnd) continue;
 
-      UpcomingOccurrence row;
-      row.bill = &bill;
-      row.income = json::stringMember(bill, "direction") == "in";
-      row.overdue = overdue;
-      row.autoPay = json::isTrue(bill, "autoPay");
-      row.name = json::stringMember(bill, "name");
-      row.category = json::stringMember(bill, "category");
-      row.group = json::stringMember(bill, "group");
-      const std::optional<double> paid =
-          payment ? json::numberMember(*payment, "amount") : std::nullopt;
-      row.amount = paid ? *paid : scheduledAmount(bill, date);
-      row.currency = payment ? json::stringMember(*payment, "currency") : std::string_view();
-      if (row.currency.empty()) row.currency = json::stringMember(bill, "currency");
-      row.whenText = whenText(row.income, overdue, shortDayText(date, localeTag));
+    UpcomingOccurrence row;
+    row.bill = &bill;
+    row.income = occurrence.income;
+    row.overdue = overdue;
+    row.autoPay = json::isTrue(bill, "autoPay");
+    row.name = json::stringMember(bill, "name");
+    row.category = json::stringMember(bill, "category");
+    row.group = json::stringMember(bill, "group");
+    row.amount = occurrence.amount;
+    row.currency = occurrence.currency;
+    row.whenText = whenText(row.income, overdue, shortDayText(date, localeTag));
 
-      const display::MoneyRecord record{row.amount, row.currency, 0, date};
-      const bool converted = converter.currencyOf(record) != shownIn;
-      const display::DisplayAmount shown = converter.toDisplay(record, mode);
-      if (masked)
-        row.amountText = display::kMaskedAmount;
-      else if (shown.unknown)
-        row.amountText = "—";
-      else
-        row.amountText =
-            std::string(converted ? "~" : "").append(format.format(shown.amount, shownIn));
-      (row.income ? anyIn : anyOut) = true;
-      if (!shown.unknown) {
-        (row.income ? comingIn : goingOut) += shown.amount;
-        (row.income ? comingInConverted : goingOutConverted) |= converted;
-      }
-      row.date = std::move(date);
-      upcoming.rows.push_back(std::move(row));
+    const display::MoneyRecord record{row.amount, row.currency, 0, date};
+    const bool converted = converter.currencyOf(record) != shownIn;
+    const display::DisplayAmount shown = converter.toDisplay(record, mode);
+    if (masked)
+      row.amountText = display::kMaskedAmount;
+    else if (shown.unknown)
+      row.amountText = "—";
+    else
+      row.amountText =
+          std::string(converted ? "~" : "").append(format.format(shown.amount, shownIn));
+    (row.income ? anyIn : anyOut) = true;
+    if (!shown.unknown) {
+      (row.income ? comingIn : goingOut) += shown.amount;
+      (row.income ? comingInConverted : goingOutConverted) |= converted;
     }
+    row.date = std::move(date);
+    upcoming.rows.push_back(std::move(row));
   }
 
   std::stable_sort(upcoming.rows.begin(), upcoming.rows.end(), [](const auto& a, const auto& b) {
