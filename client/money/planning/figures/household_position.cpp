@@ -1,11 +1,13 @@
 // The starting position from the account balances, and the income the bills bring in.
 #include "client/money/planning/figures/household_position.h"
 
+#include "client/core/bills/bill_amounts.h"
+#include "client/core/bills/occurrence_counting.h"
+#include "client/core/bills/occurrences.h"
+#include "client/core/bills/payment_index.h"
 #include "client/core/dates.h"
 #include "client/core/json_access.h"
-#include "client/core/operations/accounts/bill_occurrences.h"
 #include "client/core/operations/finance_data.h"
-#include "client/home/dashboard/figures/bill_states.h"
 #include "client/home/dashboard/figures/figure_window.h"
 #include "client/home/dashboard/figures/investment_values.h"
 #include "client/home/dashboard/figures/ledger_scan.h"
@@ -52,28 +54,20 @@ HouseholdPosition householdPosition(const operations::FinanceData& data,
 double recurringMonthlyIncome(const operations::FinanceData& data,
                               const display::CurrencyConverter& converter, std::string_view today) {
   const std::string month = monthOf(today);
-  const std::string first = month + "-01";
-  const std::string last = addDays(addMonthsToMonth(month, 1) + "-01", -1);
-  const dashboard::BillPayments payments(data.billPayments(), month);
+  const bills::PaymentIndex payments(data.billPayments(), month);
   double income = 0;
-  const json::Value& bills = data.bills();
-  if (!bills.IsArray()) return 0;
-  for (const json::Value& bill : bills.GetArray()) {
+  const json::Value& householdBills = data.bills();
+  if (!householdBills.IsArray()) return 0;
+  for (const json::Value& bill : householdBills.GetArray()) {
     if (!bill.IsObject() || json::stringMember(bill, "direction") != "in") continue;
-    if (const json::Value* active = json::member(bill, "active"); active && active->IsFalse())
-      continue;
-    for (const std::string& date : operations::accounts::billOccurrences(bill, first, last)) {
+    if (!bills::isActive(bill)) continue;
+    for (const std::string& date : bills::occurrencesInMonth(bill, month)) {
       const json::Value* payment = payments.find(json::stringMember(bill, "id"), date);
-      if (payment && json::isTrue(*payment, "skipped")) continue;
-      double amount = dashboard::scheduledAmount(bill, date);
-      std::string_view currency = json::stringMember(bill, "currency");
-      if (payment)
-        if (const auto recorded = json::numberMember(*payment, "amount")) {
-          amount = *recorded;
-          if (const std::string_view paid = json::stringMember(*payment, "currency"); !paid.empty())
-            currency = paid;
-        }
-      income += converter.toHome({amount, currency, 0, date}).amount;
+      if (bills::isSkipped(payment)) continue;
+      income += converter
+                    .toHome({bills::occurrenceAmount(bill, payment, date),
+                             bills::occurrenceCurrency(bill, payment), 0, date})
+                    .amount;
     }
   }
   return income;
