@@ -160,6 +160,8 @@ document.addEventListener(
     if (event.ctrlKey || event.metaKey || event.shiftKey || event.altKey) return;
     const link = event.target instanceof Element ? event.target.closest("a[href]") : null;
     if (!link || link.target || link.hasAttribute("download")) return;
+    // The finder's results wait for the saves themselves.
+    if (link.matches(".finder-option")) return;
     const target = new URL(link.href, location.href);
     if (target.origin !== location.origin) return;
     event.preventDefault();
