@@ -111,7 +111,9 @@ web::PageResult SettingsPage::post(const web::PageRequest& request) const {
   const SettingsOffer offered = offer();
   const std::string_view groupId = chosenGroup(request, offered);
   const auto found = groups_.find(groupId);
-  if (found == groups_.end() || !found->second.post)
+  // A post for a group this device is not offered never reaches another group's form.
+  if (found == groups_.end() || !found->second.post ||
+      request.request.parameter("group") != groupId)
     return web::PageResult::redirect(303, groupAddress(groupId));
   GroupAnswer answer = found->second.post(request, formFields(request.request));
   web::PageResult result;

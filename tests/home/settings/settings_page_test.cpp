@@ -1,5 +1,7 @@
 // The settings page frame: the groups offered in order, the chosen group, groups not offered,
 // and how a group's form post is answered for htmx and for a plain form.
+#include "client/core/json_access.h"
+#include "client/core/operations/shared_household.h"
 #include "client/core/storage/offline_accounts.h"
 #include "client/home/settings/settings_groups.h"
 #include "client/home/settings/settings_icons.h"
@@ -58,10 +60,18 @@ TEST_F(SettingsPageTest, AGroupNotNamedOrNotOfferedShowsTheFirstOfferedGroup) {
   }
 }
 
-TEST_F(SettingsPageTest, APostToAGroupWithoutFormsGoesBackToIt) {
+TEST_F(SettingsPageTest, APostToAGroupWithoutFormsOrNotOfferedChangesNothing) {
   const Response answer = postForm("/settings?group=help", "anything=1");
   EXPECT_EQ(answer.status, 303);
   EXPECT_EQ(answer.header("Location"), "/settings?group=help");
+
+  // Erasing needs an open offline household; the General group's form never sees the post.
+  const Response erase =
+      htmxPost(client(), "/settings?group=danger", "action=erase&confirm=delete&nickname=Eve");
+  EXPECT_EQ(erase.status, 303);
+  EXPECT_EQ(erase.header("Location"), "/settings?group=general");
+  client().refreshHousehold();
+  EXPECT_FALSE(json::member(client().services().household.data().settings(), "nickname"));
 }
 
 TEST_F(SettingsPageTest, HtmxGetsTheGroupAloneAndAPlainFormTheWholePageOrARedirect) {
