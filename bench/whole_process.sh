@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Whole-process timings on a household of 100,000 transactions, each beside what a JavaScript
 # engine takes for the same work: `quorrel doc migrate` against node parsing and writing the
-# document, one `quorrel op transactions` create, `quorrel household`, a 25,000-entry createBatch,
-# and `quorrel --version` against `node -e 0`. Runs on the release build (`make bench` builds it).
+# document, one `quorrel op transactions` create, `quorrel household`, `quorrel export json` against
+# node parsing the document and writing it indented, a 25,000-entry createBatch, and
+# `quorrel --version` against `node -e 0`. Runs on the release build (`make bench` builds it).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD:-$root/build/release}
@@ -36,6 +37,9 @@ echo "household: $count transactions, $(($(stat -c %s "$work/household.json") / 
 node_parse_write=$(median_ms node -e \
   'const fs=require("fs");process.stdout.write(JSON.stringify(JSON.parse(fs.readFileSync(process.argv[1],"utf8"))))' \
   "$work/household.json")
+node_parse_write_indented=$(median_ms node -e \
+  'const fs=require("fs");process.stdout.write(JSON.stringify({app:"Quorrel",exportedAt:new Date().toISOString(),data:JSON.parse(fs.readFileSync(process.argv[1],"utf8"))},null,2))' \
+  "$work/household.json")
 migrate() { "$quorrel" doc migrate <"$work/household.json"; }
 quorrel_migrate=$(median_ms migrate)
 
@@ -57,8 +61,10 @@ create() {
     '{"op":"create","type":"payment","method":"card","date":"2026-12-01","amount":"3.50","category":"dining"}'
 }
 household() { "$quorrel" --data-dir "$data" household; }
+export_json() { "$quorrel" --data-dir "$data" export json; }
 quorrel_create=$(median_ms create)
 quorrel_household=$(median_ms household)
+quorrel_export_json=$(median_ms export_json)
 node_start=$(median_ms node -e 0)
 quorrel_version=$(median_ms "$quorrel" --version)
 
@@ -68,6 +74,8 @@ node: parse and write the document      ${node_parse_write} ms
 quorrel doc migrate                     ${quorrel_migrate} ms  ($(ratio "$quorrel_migrate" "$node_parse_write") of node; goal at most 0.50)
 quorrel op transactions create          ${quorrel_create} ms  ($(ratio "$quorrel_create" "$node_parse_write") of node; goal at most 0.40)
 quorrel household                       ${quorrel_household} ms
+node: parse and write it indented       ${node_parse_write_indented} ms
+quorrel export json                     ${quorrel_export_json} ms  ($(ratio "$quorrel_export_json" "$node_parse_write_indented") of node; goal under 1)
 createBatch of 25,000 (each batch, ms)  ${batch_ms# }  (goal under 1500 each)
 node -e 0                               ${node_start} ms
 quorrel --version                       ${quorrel_version} ms  ($(ratio "$quorrel_version" "$node_start") of node; goal at most 0.50)

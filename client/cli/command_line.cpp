@@ -4,10 +4,12 @@
 #include "client/cli/data_directory_option.h"
 #include "client/cli/doc_commands.h"
 #include "client/cli/envelope_commands.h"
+#include "client/cli/export_commands.h"
 #include "client/cli/household_command.h"
 #include "client/cli/op_command.h"
 #include "client/cli/page_commands.h"
 #include "client/cli/reports/report_command.h"
+#include "client/cli/restore_command.h"
 
 #include <CLI/CLI.hpp>
 #include <iostream>
@@ -41,6 +43,8 @@ int runCommandLine(int argc, char** argv) {
   addHouseholdCommand(app, dataDirectory);
   addPageCommands(app, dataDirectory);
   addReportCommand(app, dataDirectory);
+  addExportCommands(app, dataDirectory);
+  addRestoreCommand(app, dataDirectory);
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {

@@ -2,6 +2,7 @@
 #include "client/cli/product_client.h"
 
 #include "client/home/dashboard/dashboard_page.h"
+#include "client/home/finder/finder_sheet.h"
 #include "client/home/settings/settings_page.h"
 #include "client/money/bills/bills_page.h"
 #include "client/money/categories/automation_group.h"
@@ -23,6 +24,7 @@ std::unique_ptr<web::AppClient> makeProductClient(const std::filesystem::path& d
   const std::shared_ptr<settings::SettingsPage> settingsPage = settings::registerSettings(*client);
   settingsPage->setGroup("categories", categories::categoriesGroup(client->mutations()));
   settingsPage->setGroup("automation", categories::automationGroup(client->mutations()));
+  settingsPage->setSearch(finder::finderSearch());
   setup::addSetupPages(*client);
   return client;
 }

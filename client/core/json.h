@@ -41,7 +41,10 @@ enum class Indent { None, TwoSpaces };
 // Writes a value as JSON.stringify(value) or JSON.stringify(value, null, 2) would: shortest
 // round-trip numbers, NaN and infinities as null, control characters and lone surrogates escaped.
 std::string stringify(const Value& value, Indent indent = Indent::None);
-void appendStringified(std::string& out, const Value& value, Indent indent = Indent::None);
+// `depth` indents the value as if it sat that many levels deep in a larger indented text (a member
+// written on its own); it changes nothing without indentation.
+void appendStringified(std::string& out, const Value& value, Indent indent = Indent::None,
+                       int depth = 0);
 
 // The text JavaScript's String(number) gives: "1", "0.1", "1e+21", "1.5e-7", "NaN", "-Infinity".
 std::string numberToString(double number);

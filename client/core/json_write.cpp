@@ -223,8 +223,8 @@ void appendQuoted(std::string& out, std::string_view text) {
   out += '"';
 }
 
-void appendStringified(std::string& out, const Value& value, Indent indent) {
-  Writer(out, indent).write(value, 0);
+void appendStringified(std::string& out, const Value& value, Indent indent, int depth) {
+  Writer(out, indent).write(value, depth);
 }
 
 std::string stringify(const Value& value, Indent indent) {

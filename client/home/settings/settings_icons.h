@@ -7,8 +7,11 @@
 
 namespace quorrel::settings {
 
-// `refresh-cw`, `sliders`, `tag`, `filter`, `bell`, `database`, `ticket`, `lightbulb`, and the
-// app's own icons (`wallet`) by their names.
+// `refresh-cw`, `sliders`, `tag`, `filter`, `bell`, `database`, `ticket`, `lightbulb`, `shield`,
+// `trash`, `download`, `upload`, `user`, and the app's own icons (`wallet`) by their names.
 web::Html settingsIconSvg(std::string_view icon);
+
+// True for the names above and the app's own icons.
+bool isSettingsIcon(std::string_view icon);
 
 } // namespace quorrel::settings

@@ -1,14 +1,20 @@
 // Quorrel's sheets: the small dialogs that buttons with `data-sheet` open. The transaction sheet
 // and the bill sheet load their panels from the client (`data-sheet-query` says which: new,
-// details, edit, …); the sheets whose features are not built yet open the "coming soon" sheet
-// under their own title.
-// Control-K (Command-K) toggles the feature finder.
+// details, edit, …); a module may register a sheet of its own by name; the sheets whose features
+// are not built yet open the "coming soon" sheet under their own title. Control-K (Command-K)
+// toggles the feature finder.
 const SHEET_ID = "coming-soon-sheet";
 // The sheets that are built: where their panels load from.
 const BUILT = { transaction: "/add", goal: "/planning", scenario: "/planning", bill: "/bills" };
 const BUILT_ID = "built-sheet";
 
 let opener = null;
+// Sheets that other modules draw: name → {open(from), close(), isOpen()}.
+const REGISTERED = new Map();
+
+export function registerSheet(name, sheet) {
+  REGISTERED.set(name, sheet);
+}
 
 function comingSoon() {
   return document.getElementById(SHEET_ID);
@@ -65,7 +71,16 @@ export function closeSheet() {
   if (sheet?.open) sheet.close();
 }
 
+// Opens the sheet `name`; `from` is where focus returns when it closes.
+export function openSheet(name, title, query, from) {
+  open(name, title, query, from);
+}
+
 function open(name, title, query, from) {
+  if (REGISTERED.has(name)) {
+    REGISTERED.get(name).open(from ?? document.activeElement);
+    return;
+  }
   if (BUILT[name]) {
     const inside = from?.closest(`#${BUILT_ID}`);
     if (!inside) opener = from ?? document.activeElement;
@@ -106,6 +121,13 @@ document.addEventListener("click", (event) => {
 document.addEventListener("keydown", (event) => {
   if (!(event.ctrlKey || event.metaKey) || event.altKey || event.shiftKey) return;
   if (event.key.toLowerCase() !== "k") return;
+  const finder = REGISTERED.get("finder");
+  if (finder) {
+    event.preventDefault();
+    if (finder.isOpen()) finder.close();
+    else finder.open(document.activeElement);
+    return;
+  }
   const sheet = comingSoon();
   if (!sheet) return;
   event.preventDefault();
