@@ -1,0 +1,41 @@
+// What happened on one account, newest first: its entries, the bill occurrences counted as
+// settled without an entry, and its transfers.
+#pragma once
+
+#include "client/core/json.h"
+
+#include <string_view>
+#include <vector>
+
+namespace quorrel::operations {
+class FinanceData;
+}
+
+namespace quorrel::accounts {
+
+enum class ActivityKind {
+  Entry,     // a transaction of the account
+  Recurring, // a bill occurrence counted as settled, with no entry of its own
+  Transfer,
+};
+
+struct ActivityItem {
+  ActivityKind kind = ActivityKind::Entry;
+  // The transaction, the counted occurrence (held by AccountActivity) or the transfer.
+  const json::Value* record = nullptr;
+  std::string_view date;
+  std::string_view createdAt;
+  bool incoming = false; // a transfer into the account
+  double effect = 0;     // on the account's balance, in its currency
+};
+
+struct AccountActivity {
+  // Counted bill occurrences are built, not stored; the items point into this.
+  json::Document occurrences{rapidjson::kArrayType};
+  std::vector<ActivityItem> items; // newest first by date, then by creation time
+};
+
+AccountActivity accountActivity(const operations::FinanceData& data, const json::Value& account,
+                                std::string_view today);
+
+} // namespace quorrel::accounts
