@@ -2,11 +2,14 @@
 // own file beside this one and joins here with one line.
 #include "client/cli/reports/report_list.h"
 
+#include "client/cli/reports/accounts_report.h"
+#include "client/cli/reports/payoff_report.h"
+
 namespace quorrel::cli {
 
 void addEveryReport(CLI::App& reports, const std::string& dataDirectory) {
-  (void)reports;
-  (void)dataDirectory;
+  addAccountsReport(reports, dataDirectory);
+  addPayoffReport(reports, dataDirectory);
 }
 
 } // namespace quorrel::cli
