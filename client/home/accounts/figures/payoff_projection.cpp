@@ -145,7 +145,8 @@ std::vector<AmortisationRow> amortise(double balance, double annualRate, double 
     const double paid = std::min(payment, balance + interest);
     const double principal = paid - interest;
     balance = balance + interest - paid;
-    rows.push_back({month, toCents(interest), toCents(principal), toCents(std::max(0.0, balance))});
+    rows.push_back({month, toCents(interest), toCents(principal), toCents(std::max(0.0, balance)),
+                    interest, principal});
   }
   return rows;
 }
@@ -156,9 +157,13 @@ std::vector<PayoffYear> payoffYears(std::span<const AmortisationRow> rows) {
     const int year = (row.month + 11) / 12;
     if (years.empty() || years.back().year != year) years.push_back({year, 0, 0, 0});
     PayoffYear& current = years.back();
-    current.principal = toCents(current.principal + row.principal);
-    current.interest = toCents(current.interest + row.interest);
+    current.principal += row.exactPrincipal;
+    current.interest += row.exactInterest;
     current.balanceLeft = row.balance;
+  }
+  for (PayoffYear& year : years) {
+    year.principal = toCents(year.principal);
+    year.interest = toCents(year.interest);
   }
   return years;
 }

@@ -54,6 +54,10 @@ struct AmortisationRow {
   double interest = 0;  // rounded to cents
   double principal = 0; // rounded to cents
   double balance = 0;   // left after the month, not below 0, rounded to cents
+  // Before rounding: sums over many months are rounded once, so a year's figures add up to what
+  // the projection says rather than drift a cent per month.
+  double exactInterest = 0;
+  double exactPrincipal = 0;
 };
 
 // One debt paid `payment` a month until it clears (at most the cap); no rows when nothing is
@@ -67,7 +71,8 @@ struct PayoffYear {
   double balanceLeft = 0;
 };
 
-// The amortisation summed by year, each year keeping its last month's balance.
+// The amortisation summed by year (each sum rounded to cents once), each year keeping its last
+// month's balance.
 std::vector<PayoffYear> payoffYears(std::span<const AmortisationRow> rows);
 
 // The year table is shown only when it has rows and covers less than the cap.
