@@ -141,13 +141,20 @@ web::Html balanceChartSvg(std::span<const BalancePoint> points, const BalanceCha
             number(yOf(drawn.back().value)) + "\" r=\"3.5\"/>";
 
   markup += "<g class=\"chart-dates\">";
-  std::vector<std::pair<const BalancePoint*, std::string_view>> dates = {{&drawn.front(), "start"}};
-  if (drawn.size() > 2) dates.push_back({&drawn[drawn.size() / 2], "middle"});
-  if (drawn.size() > 1) dates.push_back({&drawn.back(), "end"});
-  for (const auto& [point, anchor] : dates)
-    markup += "<text x=\"" + number(drawn.size() == 1 ? kLeft : xOf(*point)) + "\" y=\"" +
-              number(kHeight - 8) + "\" text-anchor=\"" + std::string(anchor) + "\">" +
-              web::escaped(labels.date(point->date)).markup() + "</text>";
+  const auto dateText = [&](double x, std::string_view anchor, std::string_view date) {
+    markup += "<text x=\"" + number(x) + "\" y=\"" + number(kHeight - 8) + "\" text-anchor=\"" +
+              std::string(anchor) + "\">" + web::escaped(labels.date(date)).markup() + "</text>";
+  };
+  if (lastDay == firstDay) {
+    dateText(kLeft + plotWidth / 2, "middle", drawn.front().date);
+  } else {
+    dateText(kLeft, "start", drawn.front().date);
+    // The middle label names the date halfway along the axis, where it stands.
+    if (lastDay - firstDay >= 4)
+      dateText(kLeft + plotWidth / 2, "middle",
+               formatDate(civilFromDays(firstDay + (lastDay - firstDay) / 2)));
+    dateText(kWidth - kRight, "end", drawn.back().date);
+  }
   markup += "</g>";
   return web::Html(markup + "</svg>");
 }

@@ -8,6 +8,7 @@
 #include "client/home/accounts/accounts_context.h"
 #include "client/home/accounts/figures/account_activity.h"
 #include "client/home/accounts/figures/account_caption.h"
+#include "client/home/accounts/figures/account_entries.h"
 #include "client/home/accounts/figures/account_facts.h"
 #include "client/home/accounts/figures/account_kinds.h"
 #include "client/home/accounts/figures/balance_history.h"
@@ -199,7 +200,7 @@ std::string dateLabel(std::string_view date, bool full, std::string_view locale)
 }
 
 web::ViewData chartView(const AccountsContext& context, const AccountRow& row,
-                        const web::Parameters& parameters) {
+                        const AccountEntries& entries, const web::Parameters& parameters) {
   const bool valued = row.kind == "asset" || row.kind == "brokerage";
   const ChartRange range = chartRangeNamed(parameter(parameters, "range"));
   std::vector<BalancePoint> points;
@@ -207,7 +208,7 @@ web::ViewData chartView(const AccountsContext& context, const AccountRow& row,
   std::string currency(row.currency);
   if (row.kind == "brokerage") {
     const ValueSeries series =
-        brokerageValue(context.data, *row.account, context.investments(), context.today);
+        brokerageValue(context.data, entries, context.investments(), context.today);
     points = series.points;
     currency = context.home();
     if (series.startsOn && points.size() < 2)
@@ -216,7 +217,7 @@ web::ViewData chartView(const AccountsContext& context, const AccountRow& row,
                ", the earliest price we have for these positions. Older prices are not available "
                "from your broker.";
   } else {
-    points = balancePoints(context.data, *row.account, context.today);
+    points = balancePoints(entries, context.data.settings());
   }
   const std::string title = valued ? "Value over time" : "Balance over time";
   web::ViewData view;
@@ -368,8 +369,8 @@ std::size_t shownCount(const web::Parameters& parameters) {
 }
 
 web::ViewData activityView(const AccountsContext& context, const AccountRow& row,
-                           const web::Parameters& parameters) {
-  const AccountActivity activity = accountActivity(context.data, *row.account, context.today);
+                           const AccountEntries& entries, const web::Parameters& parameters) {
+  const std::vector<ActivityItem> activity = accountActivity(entries, context.data.settings());
   const std::size_t limit = shownCount(parameters);
   const std::string year = context.today.substr(0, 4);
   web::ViewData days = web::ViewData::list();
@@ -384,9 +385,9 @@ web::ViewData activityView(const AccountsContext& context, const AccountRow& row
     day = web::ViewData();
     items = web::ViewData::list();
   };
-  const std::size_t count = std::min(limit, activity.items.size());
+  const std::size_t count = std::min(limit, activity.size());
   for (std::size_t index = 0; index < count; ++index) {
-    const ActivityItem& item = activity.items[index];
+    const ActivityItem& item = activity[index];
     if (!open || item.date != currentDate) {
       closeDay();
       open = true;
@@ -400,11 +401,11 @@ web::ViewData activityView(const AccountsContext& context, const AccountRow& row
   }
   closeDay();
   web::ViewData view;
-  view.set("days", std::move(days)).set("hasItems", !activity.items.empty());
-  if (activity.items.size() > limit)
+  view.set("days", std::move(days)).set("hasItems", !activity.empty());
+  if (activity.size() > limit)
     view.set("moreHref", "/accounts?" + queryOf({{"account", row.id},
                                                  {"shown", std::to_string(limit + kMoreActivity)}}))
-        .set("moreLeft", std::to_string(activity.items.size() - limit));
+        .set("moreLeft", std::to_string(activity.size() - limit));
   view.set("emptyHint", row.kind == "brokerage"
                             ? "Buy a position, record income, or log a transfer."
                             : "Attribute a transaction to this account, or log a transfer.");
@@ -437,6 +438,8 @@ web::ViewData statementsView(const AccountsContext& context, const AccountRow& r
 web::Html accountHistory(const AccountsContext& context, const AccountRow& row,
                          const web::Parameters& parameters) {
   const std::string name(row.name);
+  const AccountEntries entries =
+      accountEntries(context.data, context.book, *row.account, context.today);
   web::ViewData data;
   data.set("accountId", row.id)
       .set("name", name)
@@ -450,8 +453,8 @@ web::Html accountHistory(const AccountsContext& context, const AccountRow& row,
       .set("balance", context.format.format(row.nativeBalance, row.currency))
       .set("negative", row.nativeBalance < 0 && std::fabs(row.nativeBalance) >= 0.005)
       .set("actions", actionsView(actionsFor(context, row)))
-      .set("chart", chartView(context, row, parameters))
-      .set("activity", activityView(context, row, parameters));
+      .set("chart", chartView(context, row, entries, parameters))
+      .set("activity", activityView(context, row, entries, parameters));
   if (!row.active) {
     const std::string archived =
         localeDateText(json::stringMember(*row.account, "archivedAt"), "yMMMd", context.locale());

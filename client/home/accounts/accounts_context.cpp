@@ -16,8 +16,8 @@ AccountsContext::AccountsContext(const web::PageRequest& request,
     : page(request), data(request.services.household.data()), converter(currencyConverter),
       format(converter.currencies().locale, request.services.display.masking()),
       mode(request.services.display.displayCurrency()), money(converter, format, mode),
-      today(localToday()), userKey(operations::currentUserKey()),
-      rows(accountRows(data, converter, today)) {}
+      today(localToday()), userKey(operations::currentUserKey()), book(data, today),
+      rows(accountRows(data, book, converter, today)) {}
 
 AccountsContext::~AccountsContext() = default;
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "client/core/operations/finance_data.h"
+#include "client/home/accounts/figures/account_book.h"
 #include "client/home/accounts/figures/account_rows.h"
 #include "client/home/display/currency_conversion.h"
 #include "client/home/display/display_money.h"
@@ -29,6 +30,7 @@ struct AccountsContext {
   display::DisplayMoney money; // in the display currency
   std::string today;
   std::string userKey;
+  AccountBook book; // every entry read once, for the rows and an account's history
   std::vector<AccountRow> rows;
 
   const std::string& home() const { return converter.currencies().home; }

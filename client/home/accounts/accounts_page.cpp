@@ -93,9 +93,8 @@ json::Document payload(std::string_view op, std::string_view id) {
 } // namespace
 
 struct AccountsPage::State {
-  explicit State(operations::Mutations& mutations) : mutations(mutations) {}
-
-  operations::Mutations& mutations;
+  // Set while a post is answered.
+  operations::Mutations* mutations = nullptr;
   std::shared_ptr<const json::Document> document;
   std::unique_ptr<display::CurrencyConverter> converter;
 
@@ -116,7 +115,7 @@ struct AccountsPage::State {
     operations::MutationError error;
   };
   Outcome run(const json::Value& body, std::optional<web::Toast>& toast) {
-    operations::MutationOutcome outcome = mutations.postMutation("/api/accounts", body);
+    operations::MutationOutcome outcome = mutations->postMutation("/api/accounts", body);
     Outcome result;
     result.ok = outcome.ok;
     result.error = std::move(outcome.error);
@@ -311,8 +310,7 @@ Reply AccountsPage::State::postValue(const AccountsContext& context, const Accou
   return {context.page.services.templates.render("home/accounts/value_form.html", data), toast, {}};
 }
 
-AccountsPage::AccountsPage(operations::Mutations& mutations)
-    : state_(std::make_unique<State>(mutations)) {}
+AccountsPage::AccountsPage() : state_(std::make_unique<State>()) {}
 AccountsPage::~AccountsPage() = default;
 
 web::PageResult AccountsPage::render(const web::PageRequest& request) {
@@ -339,7 +337,9 @@ web::PageResult AccountsPage::render(const web::PageRequest& request) {
   return result;
 }
 
-web::PageResult AccountsPage::post(const web::PageRequest& request) {
+web::PageResult AccountsPage::post(const web::PageRequest& request,
+                                   operations::Mutations& mutations) {
+  state_->mutations = &mutations;
   const web::Parameters fields = web::parseQuery(request.request.body);
   const AccountsContext context(request, state_->converterFor(request.services.household.data()));
   const std::string panel = parameter(fields, "panel");
@@ -364,11 +364,12 @@ web::PageResult AccountsPage::post(const web::PageRequest& request) {
 }
 
 void registerAccountsPage(web::AppClient& client) {
-  auto page = std::make_shared<AccountsPage>(client.mutations());
+  auto page = std::make_shared<AccountsPage>();
   client.setPage("/accounts",
                  [page](const web::PageRequest& request) { return page->render(request); });
-  client.setPageAction("/accounts",
-                       [page](const web::PageRequest& request) { return page->post(request); });
+  client.setPageAction("/accounts", [page, &client](const web::PageRequest& request) {
+    return page->post(request, client.mutations());
+  });
 }
 
 } // namespace quorrel::accounts

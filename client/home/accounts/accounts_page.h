@@ -20,7 +20,7 @@ namespace quorrel::accounts {
 // refilled. Used on the client's thread.
 class AccountsPage {
 public:
-  explicit AccountsPage(operations::Mutations& mutations);
+  AccountsPage();
   ~AccountsPage();
 
   // GET: `tab` (portfolio; overview redirects to /accounts), `account` (its history view, with
@@ -32,7 +32,7 @@ public:
   // again, the toast, and once done the event `quorrel:account-done` ({} to close the sheet and
   // redraw the page; `next` to open another panel; `go` to redraw the page from that address;
   // `leave`: the history view that no longer exists).
-  web::PageResult post(const web::PageRequest& request);
+  web::PageResult post(const web::PageRequest& request, operations::Mutations& mutations);
 
 private:
   struct State;

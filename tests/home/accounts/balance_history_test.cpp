@@ -1,6 +1,7 @@
 // An account's balance over time and the chart's ranges.
 #include "client/core/json_access.h"
 #include "client/home/accounts/figures/account_activity.h"
+#include "client/home/accounts/figures/account_entries.h"
 #include "client/home/accounts/figures/balance_history.h"
 #include "tests/home/accounts/accounts_fixture.h"
 
@@ -30,7 +31,9 @@ constexpr std::string_view kHousehold = R"({
 
 TEST(BalanceHistory, RunningBalanceAfterEachDateWithCountedBills) {
   const Household household(kHousehold);
-  const auto points = balancePoints(household.data, household.data.accounts()[0], "2026-03-10");
+  const AccountEntries bank =
+      accountEntries(household.data, household.data.accounts()[0], "2026-03-10");
+  const auto points = balancePoints(bank, household.data.settings());
   ASSERT_EQ(points.size(), 4u);
   EXPECT_EQ(points[0].date, "2026-01-05");
   EXPECT_DOUBLE_EQ(points[0].value, 140);
@@ -40,7 +43,9 @@ TEST(BalanceHistory, RunningBalanceAfterEachDateWithCountedBills) {
   EXPECT_DOUBLE_EQ(points[2].value, 90);
   EXPECT_DOUBLE_EQ(points[3].value, 85);
   // An asset's recorded values, in date order.
-  const auto values = balancePoints(household.data, household.data.accounts()[2], "2026-03-10");
+  const AccountEntries house =
+      accountEntries(household.data, household.data.accounts()[2], "2026-03-10");
+  const auto values = balancePoints(house, household.data.settings());
   ASSERT_EQ(values.size(), 2u);
   EXPECT_EQ(values[0].date, "2025-06-01");
   EXPECT_DOUBLE_EQ(values[1].value, 7);
@@ -77,17 +82,18 @@ TEST(BalanceHistory, ARangeStartsWithTheLastEarlierValue) {
 
 TEST(AccountActivity, NewestFirstWithRecurringAndTransfers) {
   const Household household(kHousehold);
-  const AccountActivity activity =
-      accountActivity(household.data, household.data.accounts()[0], "2026-03-10");
-  ASSERT_EQ(activity.items.size(), 5u);
-  EXPECT_EQ(activity.items[0].date, "2026-03-01");
-  EXPECT_EQ(activity.items[1].kind, ActivityKind::Recurring);
-  EXPECT_DOUBLE_EQ(activity.items[1].effect, -30);
-  EXPECT_EQ(activity.items[2].kind, ActivityKind::Transfer);
-  EXPECT_FALSE(activity.items[2].incoming);
+  const AccountEntries entries =
+      accountEntries(household.data, household.data.accounts()[0], "2026-03-10");
+  const std::vector<ActivityItem> items = accountActivity(entries, household.data.settings());
+  ASSERT_EQ(items.size(), 5u);
+  EXPECT_EQ(items[0].date, "2026-03-01");
+  EXPECT_EQ(items[1].kind, ActivityKind::Recurring);
+  EXPECT_DOUBLE_EQ(items[1].effect, -30);
+  EXPECT_EQ(items[2].kind, ActivityKind::Transfer);
+  EXPECT_FALSE(items[2].incoming);
   // On the same day, the later created first.
-  EXPECT_EQ(json::stringMember(*activity.items[3].record, "id"), "t2");
-  EXPECT_EQ(json::stringMember(*activity.items[4].record, "id"), "t1");
+  EXPECT_EQ(json::stringMember(*items[3].record, "id"), "t2");
+  EXPECT_EQ(json::stringMember(*items[4].record, "id"), "t1");
 }
 
 } // namespace

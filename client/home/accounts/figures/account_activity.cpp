@@ -1,52 +1,42 @@
-// Gathering and ordering one account's activity.
+// Ordering one account's activity.
 #include "client/home/accounts/figures/account_activity.h"
 
 #include "client/core/json_access.h"
 #include "client/core/operations/accounts/account_balances.h"
 #include "client/core/operations/accounts/account_operations.h"
-#include "client/core/operations/accounts/bill_occurrences.h"
-#include "client/core/operations/finance_data.h"
+#include "client/home/accounts/figures/account_entries.h"
 
 #include <algorithm>
 
 namespace quorrel::accounts {
 
-AccountActivity accountActivity(const operations::FinanceData& data, const json::Value& account,
-                                std::string_view today) {
-  AccountActivity activity;
+std::vector<ActivityItem> accountActivity(const AccountEntries& entries,
+                                          const json::Value& settings) {
+  const json::Value& account = *entries.account;
   const std::string_view id = json::stringMember(account, "id");
-  const json::Value& settings = data.settings();
-  for (const json::Value& entry : data.transactions().GetArray()) {
-    if (!entry.IsObject() || json::stringMember(entry, "accountId") != id) continue;
-    activity.items.push_back({ActivityKind::Entry, &entry, json::stringMember(entry, "date"),
-                              json::stringMember(entry, "createdAt"), false,
-                              operations::signedEffect(entry, account, settings)});
+  std::vector<ActivityItem> items;
+  items.reserve(entries.transactions.size() + entries.occurrences.Size() +
+                entries.transfers.size());
+  for (const json::Value* entry : entries.transactions)
+    items.push_back({ActivityKind::Entry, entry, json::stringMember(*entry, "date"),
+                     json::stringMember(*entry, "createdAt"), false,
+                     operations::signedEffect(*entry, account, settings)});
+  for (const json::Value& entry : entries.occurrences.GetArray())
+    items.push_back({ActivityKind::Recurring, &entry, json::stringMember(entry, "date"),
+                     json::stringMember(entry, "createdAt"), false,
+                     operations::signedEffect(entry, account, settings)});
+  for (const json::Value* transfer : entries.transfers) {
+    const bool out = json::stringMember(*transfer, "fromAccountId") == id;
+    items.push_back({ActivityKind::Transfer, transfer, json::stringMember(*transfer, "date"),
+                     json::stringMember(*transfer, "createdAt"), !out,
+                     operations::transferEffect(*transfer, id)});
   }
-  if (data.document() && !data.bills().Empty()) {
-    json::Value counted = operations::accounts::billEntriesForAccount(
-        *data.document(), account, today, activity.occurrences.GetAllocator());
-    static_cast<json::Value&>(activity.occurrences).Swap(counted);
-    for (const json::Value& entry : activity.occurrences.GetArray())
-      activity.items.push_back({ActivityKind::Recurring, &entry, json::stringMember(entry, "date"),
-                                json::stringMember(entry, "createdAt"), false,
-                                operations::signedEffect(entry, account, settings)});
-  }
-  for (const json::Value& transfer : data.transfers().GetArray()) {
-    if (!transfer.IsObject()) continue;
-    const bool out = json::stringMember(transfer, "fromAccountId") == id;
-    const bool in = json::stringMember(transfer, "toAccountId") == id;
-    if (!out && !in) continue;
-    activity.items.push_back({ActivityKind::Transfer, &transfer,
-                              json::stringMember(transfer, "date"),
-                              json::stringMember(transfer, "createdAt"), in && !out,
-                              operations::transferEffect(transfer, id)});
-  }
-  std::stable_sort(activity.items.begin(), activity.items.end(),
+  std::stable_sort(items.begin(), items.end(),
                    [](const ActivityItem& left, const ActivityItem& right) {
                      if (left.date != right.date) return left.date > right.date;
                      return left.createdAt > right.createdAt;
                    });
-  return activity;
+  return items;
 }
 
 } // namespace quorrel::accounts

@@ -7,10 +7,6 @@
 #include <string_view>
 #include <vector>
 
-namespace quorrel::operations {
-class FinanceData;
-}
-
 namespace quorrel::accounts {
 
 enum class ActivityKind {
@@ -19,9 +15,11 @@ enum class ActivityKind {
   Transfer,
 };
 
+struct AccountEntries;
+
 struct ActivityItem {
   ActivityKind kind = ActivityKind::Entry;
-  // The transaction, the counted occurrence (held by AccountActivity) or the transfer.
+  // The transaction, the counted occurrence (held by AccountEntries) or the transfer.
   const json::Value* record = nullptr;
   std::string_view date;
   std::string_view createdAt;
@@ -29,13 +27,8 @@ struct ActivityItem {
   double effect = 0;     // on the account's balance, in its currency
 };
 
-struct AccountActivity {
-  // Counted bill occurrences are built, not stored; the items point into this.
-  json::Document occurrences{rapidjson::kArrayType};
-  std::vector<ActivityItem> items; // newest first by date, then by creation time
-};
-
-AccountActivity accountActivity(const operations::FinanceData& data, const json::Value& account,
-                                std::string_view today);
+// Newest first by date, then by creation time; the items point into the entries.
+std::vector<ActivityItem> accountActivity(const AccountEntries& entries,
+                                          const json::Value& settings);
 
 } // namespace quorrel::accounts

@@ -5,7 +5,6 @@
 #include "client/core/json.h"
 
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace quorrel::operations {
@@ -16,6 +15,8 @@ class CurrencyConverter;
 }
 
 namespace quorrel::accounts {
+
+class AccountBook;
 
 struct AccountRow {
   const json::Value* account = nullptr; // the stored record, which must outlive the row
@@ -37,16 +38,13 @@ double homeFactor(std::string_view currency, const display::CurrencyConverter& c
 AccountRow accountRow(const json::Value& account, double nativeBalance,
                       const display::CurrencyConverter& converter, std::string_view today);
 
-// Each account's balance in its own currency, by id, as the account operations count it: an
-// asset's opening value; any other account's opening balance with the signed effects of its
-// entries and transfers, and, while it is active, the bill occurrences counted as settled that
-// have no entry of their own (up to `today`). One pass over the entries.
-std::unordered_map<std::string_view, double> nativeBalances(const operations::FinanceData& data,
-                                                            std::string_view today);
-
 // Every account (archived ones too), cash accounts first, then by `createdAt`, oldest first;
 // records without an id are left out.
 std::vector<AccountRow> accountRows(const operations::FinanceData& data,
+                                    const display::CurrencyConverter& converter,
+                                    std::string_view today);
+// The same from a book of the household already read.
+std::vector<AccountRow> accountRows(const operations::FinanceData& data, const AccountBook& book,
                                     const display::CurrencyConverter& converter,
                                     std::string_view today);
 

@@ -5,8 +5,8 @@
 #include "client/core/json_access.h"
 #include "client/core/operations/accounts/account_balances.h"
 #include "client/core/operations/accounts/account_operations.h"
-#include "client/core/operations/accounts/bill_occurrences.h"
 #include "client/core/operations/finance_data.h"
+#include "client/home/accounts/figures/account_entries.h"
 #include "client/home/accounts/figures/investment_values.h"
 
 #include <algorithm>
@@ -17,38 +17,27 @@ namespace quorrel::accounts {
 namespace {
 
 // Each date's effects on the account, in date order.
-std::map<std::string, double> datedEffects(const operations::FinanceData& data,
-                                           const json::Value& account, std::string_view today) {
+std::map<std::string_view, double> datedEffects(const AccountEntries& entries,
+                                                const json::Value& settings) {
+  const json::Value& account = *entries.account;
   const std::string_view id = json::stringMember(account, "id");
-  const json::Value& settings = data.settings();
-  std::map<std::string, double> effects;
-  for (const json::Value& entry : data.transactions().GetArray())
-    if (entry.IsObject() && json::stringMember(entry, "accountId") == id)
-      effects[std::string(json::stringMember(entry, "date"))] +=
-          operations::signedEffect(entry, account, settings);
-  for (const json::Value& transfer : data.transfers().GetArray()) {
-    if (!transfer.IsObject()) continue;
-    if (json::stringMember(transfer, "fromAccountId") != id &&
-        json::stringMember(transfer, "toAccountId") != id)
-      continue;
-    effects[std::string(json::stringMember(transfer, "date"))] +=
-        operations::transferEffect(transfer, id);
-  }
-  if (data.document() && !data.bills().Empty()) {
-    json::Document scratch;
-    const json::Value counted = operations::accounts::billEntriesForAccount(
-        *data.document(), account, today, scratch.GetAllocator());
-    for (const json::Value& entry : counted.GetArray())
-      effects[std::string(json::stringMember(entry, "date"))] +=
-          operations::signedEffect(entry, account, settings);
-  }
+  std::map<std::string_view, double> effects;
+  for (const json::Value* entry : entries.transactions)
+    effects[json::stringMember(*entry, "date")] +=
+        operations::signedEffect(*entry, account, settings);
+  for (const json::Value& entry : entries.occurrences.GetArray())
+    effects[json::stringMember(entry, "date")] +=
+        operations::signedEffect(entry, account, settings);
+  for (const json::Value* transfer : entries.transfers)
+    effects[json::stringMember(*transfer, "date")] += operations::transferEffect(*transfer, id);
   return effects;
 }
 
 } // namespace
 
-std::vector<BalancePoint> balancePoints(const operations::FinanceData& data,
-                                        const json::Value& account, std::string_view today) {
+std::vector<BalancePoint> balancePoints(const AccountEntries& entries,
+                                        const json::Value& settings) {
+  const json::Value& account = *entries.account;
   std::vector<BalancePoint> points;
   if (json::stringMember(account, "kind") == "asset") {
     if (const json::Value* history = json::arrayMember(account, "valueHistory"))
@@ -61,24 +50,25 @@ std::vector<BalancePoint> balancePoints(const operations::FinanceData& data,
     return points;
   }
   double running = json::numberMember(account, "openingBalance").value_or(0);
-  for (const auto& [date, effect] : datedEffects(data, account, today)) {
+  for (const auto& [date, effect] : datedEffects(entries, settings)) {
     running += effect;
     // An entry without a date counts from the start but has no point of its own.
     if (isValidDate(date))
-      points.push_back({date, running});
+      points.push_back({std::string(date), running});
     else if (!points.empty())
       points.back().value = running;
   }
   return points;
 }
 
-ValueSeries brokerageValue(const operations::FinanceData& data, const json::Value& account,
+ValueSeries brokerageValue(const operations::FinanceData& data, const AccountEntries& entries,
                            const InvestmentValues& investments, std::string_view today) {
+  const json::Value& account = *entries.account;
   const std::string_view id = json::stringMember(account, "id");
-  const std::map<std::string, double> effects = datedEffects(data, account, today);
+  const std::map<std::string_view, double> effects = datedEffects(entries, data.settings());
   std::set<std::string> dates;
   for (const auto& [date, effect] : effects)
-    if (isValidDate(date)) dates.insert(date);
+    if (isValidDate(date)) dates.insert(std::string(date));
   std::set<std::string_view> tickers;
   for (const json::Value& holding : data.holdings().GetArray())
     if (json::stringMember(holding, "accountId") == id)

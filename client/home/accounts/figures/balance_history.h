@@ -17,6 +17,7 @@ class FinanceData;
 namespace quorrel::accounts {
 
 class InvestmentValues;
+struct AccountEntries;
 
 struct BalancePoint {
   std::string date;
@@ -26,8 +27,7 @@ struct BalancePoint {
 // For an asset its recorded values by date. For any other account, from its opening balance, one
 // point per date with entries (bill occurrences counted as settled included) or transfers: the
 // running balance after that date.
-std::vector<BalancePoint> balancePoints(const operations::FinanceData& data,
-                                        const json::Value& account, std::string_view today);
+std::vector<BalancePoint> balancePoints(const AccountEntries& entries, const json::Value& settings);
 
 // A brokerage's value: its cash balance plus its investments' value, on every date it has
 // activity or a price of its holdings, and today; from the earliest priced date on when its
@@ -36,7 +36,7 @@ struct ValueSeries {
   std::vector<BalancePoint> points;
   std::optional<std::string> startsOn;
 };
-ValueSeries brokerageValue(const operations::FinanceData& data, const json::Value& account,
+ValueSeries brokerageValue(const operations::FinanceData& data, const AccountEntries& entries,
                            const InvestmentValues& investments, std::string_view today);
 
 enum class ChartRange { OneMonth, SixMonths, YearToDate, OneYear, All };
