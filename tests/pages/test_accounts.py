@@ -276,3 +276,32 @@ def test_an_empty_account_is_deleted_after_its_confirmation(household):
     # The history view of the deleted account gives way to the list.
     wait(household, lambda d: d.find_elements(By.ID, "accounts-page"))
     assert all(a["name"] != "Rainy Day" for a in stored(household)["accounts"])
+
+
+def test_an_asset_records_its_value_and_an_archived_card_comes_back(household):
+    open_accounts(household)
+    add_account(household, "Asset", [("account-name", "Bicycle"), ("account-balance", "900")])
+    toast(household, "Account added.")
+    sheet_closed(household)
+    card(household, "Bicycle").find_element(By.CLASS_NAME, "account-link").click()
+    wait(household, lambda d: text_of(d, "page-title") == "Bicycle")
+    save = household.find_element(By.CSS_SELECTOR, "[data-value-form] [data-save]")
+    assert not save.is_enabled()
+    value = field(household, "value-amount")
+    value.send_keys("850")
+    wait(household, lambda d: d.find_element(By.CSS_SELECTOR, "[data-value-form] [data-save]").is_enabled())
+    date = field(household, "value-date").get_attribute("value")
+    value.send_keys(Keys.ENTER)
+    toast(household, "Value recorded.")
+    wait(household, lambda d: text_of(d, "history-balance") == "$850.00")
+    # The value field clears and the date stays.
+    assert field(household, "value-amount").get_attribute("value") == ""
+    assert field(household, "value-date").get_attribute("value") == date
+
+    open_accounts(household)
+    household.find_element(By.CSS_SELECTOR, ".archived-accounts summary").click()
+    restore = card(household, "Sapphire").find_element(By.CSS_SELECTOR, "[aria-label='Restore Sapphire']")
+    restore.click()
+    toast(household, "Account restored.")
+    wait(household, lambda d: not d.find_elements(By.CLASS_NAME, "archived-accounts"))
+    assert next(a for a in stored(household)["accounts"] if a["name"] == "Sapphire")["active"] is True

@@ -205,7 +205,8 @@ function filterCurrencies(input) {
 
 // The value form saves a value of at least 0 on a date.
 function syncValueForms(root = document) {
-  for (const form of root.querySelectorAll?.("[data-value-form]") ?? []) {
+  const forms = root.matches?.("[data-value-form]") ? [root] : root.querySelectorAll?.("[data-value-form]") ?? [];
+  for (const form of forms) {
     const date = form.querySelector('input[name="date"]')?.value;
     const text = form.querySelector('input[name="value"]')?.value.trim() ?? "";
     const number = Number(text.replace(/[\s,]/g, ""));
