@@ -58,15 +58,14 @@ web::Html render(const AccountsContext& context, std::string_view name, const we
   return context.page.services.templates.render("home/accounts/" + std::string(name), data);
 }
 
-web::ViewData base(const AccountsContext& context, const AccountRow& row, std::string_view dialog,
-                   std::string_view error) {
+web::ViewData base(const AccountRow& row, std::string_view dialog, std::string_view error) {
   web::ViewData data;
   data.set("id", row.id)
       .set("dialog", dialog)
       .set("name", row.name)
-      .set("closeIconHtml", web::iconSvg("x"))
-      .set("error", error);
-  (void)context;
+      .set("closeIconHtml", web::iconSvg("x"));
+  // Only a message is set: an empty text would still open the template's sections.
+  if (!error.empty()) data.set("error", error);
   return data;
 }
 
@@ -122,7 +121,7 @@ bool canArchive(const AccountsContext& context, const ArchiveChoices& choices) {
 web::Html archiveDialog(const AccountsContext& context, const AccountRow& row,
                         const ArchiveChoices& choices, std::string_view error) {
   const ArchiveLooseEnds ends = archiveLooseEnds(context.data, row, context.rows);
-  web::ViewData data = base(context, row, "archive", error);
+  web::ViewData data = base(row, "archive", error);
   data.set("nothing", !ends.any()).set("canArchive", canArchive(context, choices));
   if (ends.offersBalance) {
     const bool owed = ends.balance < 0;
@@ -180,7 +179,7 @@ web::Html archiveDialog(const AccountsContext& context, const AccountRow& row,
 web::Html deleteDialog(const AccountsContext& context, const AccountRow& row,
                        std::string_view error) {
   const DeletionCounts counts = deletionCounts(context.data, row.id);
-  web::ViewData data = base(context, row, "delete", error);
+  web::ViewData data = base(row, "delete", error);
   web::ViewData lines = web::ViewData::list();
   if (counts.transactions)
     lines.push(
@@ -223,7 +222,7 @@ std::string prefilledStatement(const AccountsContext& context, const AccountRow&
 web::Html reconcileDialog(const AccountsContext& context, const AccountRow& row,
                           const std::string& typed, std::string_view error, bool failed) {
   const CountedAmount amount = countedAmount(context, typed);
-  web::ViewData data = base(context, row, "reconcile", error);
+  web::ViewData data = base(row, "reconcile", error);
   data.set("amountLabel",
            owesMoney(row.kind) ? "Balance owed on your statement" : "Balance your statement shows")
       .set("amount", typed)
@@ -244,7 +243,7 @@ web::Html reconcileDialog(const AccountsContext& context, const AccountRow& row,
 web::Html cashDialog(const AccountsContext& context, const AccountRow& row,
                      const std::string& typed, std::string_view error, bool failed) {
   const CountedAmount amount = countedAmount(context, typed);
-  web::ViewData data = base(context, row, "cash", error);
+  web::ViewData data = base(row, "cash", error);
   data.set("intro", "Count the physical cash in " + std::string(row.name) +
                         " and enter the total. Any gap is logged as an untracked adjustment so "
                         "your cash-on-hand stays exact — without quietly losing the difference.")

@@ -336,9 +336,8 @@ web::ViewData activityItem(const AccountsContext& context, const AccountRow& row
   if (item.kind == ActivityKind::Transfer) {
     const std::string other = counterpartName(
         context, json::stringMember(record, item.incoming ? "fromAccountId" : "toAccountId"));
-    data.set("title", (item.incoming ? "From " : "To ") + other)
-        .set("badge", "Transfer")
-        .set("detail", note);
+    data.set("title", (item.incoming ? "From " : "To ") + other).set("badge", "Transfer");
+    if (!note.empty()) data.set("detail", note);
     return data;
   }
   std::string title(json::stringMember(record, "payee"));
@@ -353,7 +352,8 @@ web::ViewData activityItem(const AccountsContext& context, const AccountRow& row
   std::string detail = title == categoryLabel(category) ? std::string() : categoryLabel(category);
   if (!note.empty() && note != title) detail += (detail.empty() ? "" : " · ") + note;
   if (json::isTrue(record, "pending")) detail += " · Pending";
-  data.set("title", title).set("detail", detail);
+  data.set("title", title);
+  if (!detail.empty()) data.set("detail", detail);
   if (item.kind == ActivityKind::Entry)
     data.set(
         "query",

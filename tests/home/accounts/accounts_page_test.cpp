@@ -245,6 +245,9 @@ TEST_F(AccountsPageTest, DeleteCountsAndTheReconcileDialogs) {
   const Response refused =
       postForm("/accounts", "panel=reconcile&id=" + a + "&amount=-3&intent=save");
   EXPECT_TRUE(has(refused.body, "Enter the balance your statement shows."));
+  EXPECT_TRUE(has(refused.body, R"(<div class="field has-error">)"));
+  // A dialog as it opens says nothing is wrong.
+  EXPECT_FALSE(has(get("/accounts?sheet=1&dialog=cash&id=sys-cash-USD").body, "has-error"));
 
   const Response shortfall =
       postForm("/accounts", "panel=cash&id=sys-cash-USD&amount=0&intent=refresh");
