@@ -128,8 +128,12 @@ web::Html balanceChartSvg(std::span<const BalancePoint> points, const BalanceCha
     const double y = yOf(drawn.front().value);
     line = "M" + number(kLeft) + " " + number(y) + "H" + number(kWidth - kRight);
   } else {
-    for (const BalancePoint& point : drawn)
-      line += (line.empty() ? "M" : "L") + number(xOf(point)) + " " + number(yOf(point.value));
+    for (const BalancePoint& point : drawn) {
+      line += line.empty() ? 'M' : 'L';
+      line += number(xOf(point));
+      line += ' ';
+      line += number(yOf(point.value));
+    }
   }
   const double base = yOf(std::max(low, std::min(high, 0.0)));
   const std::string firstX = drawn.size() == 1 ? number(kLeft) : number(xOf(drawn.front()));

@@ -27,6 +27,12 @@ std::string withoutApproximateMark(std::string text) {
   return text;
 }
 
+std::string approximately(const std::string& amount) {
+  std::string text = "~";
+  text += amount;
+  return text;
+}
+
 // The second figure of a card while the household keeps a foreign currency: a home-currency
 // account in the foreign currency at the default rate, a foreign one in the home currency.
 std::string secondFigure(const AccountsContext& context, const AccountRow& row) {
@@ -35,9 +41,9 @@ std::string secondFigure(const AccountsContext& context, const AccountRow& row) 
   if (row.currency == context.home()) {
     const double rate = context.converter.currencies().defaultRate;
     if (!(rate > 0)) return {};
-    return "~" + context.format.format(row.nativeBalance / rate, foreign);
+    return approximately(context.format.format(row.nativeBalance / rate, foreign));
   }
-  return "~" + context.format.format(row.balance, context.home());
+  return approximately(context.format.format(row.balance, context.home()));
 }
 
 web::ViewData card(const AccountsContext& context, const AccountRow& row) {
