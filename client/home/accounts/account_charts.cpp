@@ -126,7 +126,10 @@ web::Html balanceChartSvg(std::span<const BalancePoint> points, const BalanceCha
   std::string line;
   if (drawn.size() == 1) {
     const double y = yOf(drawn.front().value);
-    line = "M" + number(kLeft) + " " + number(y) + "H" + number(kWidth - kRight);
+    line = 'M';
+    line += number(kLeft) + " " + number(y);
+    line += 'H';
+    line += number(kWidth - kRight);
   } else {
     for (const BalancePoint& point : drawn) {
       line += line.empty() ? 'M' : 'L';
