@@ -1,6 +1,7 @@
 // Every feature's pages, added to the app client.
 #include "client/cli/product_client.h"
 
+#include "client/home/accounts/accounts_page.h"
 #include "client/home/dashboard/dashboard_page.h"
 #include "client/home/finder/finder_sheet.h"
 #include "client/home/settings/settings_page.h"
@@ -18,6 +19,7 @@ std::unique_ptr<web::AppClient> makeProductClient(const std::filesystem::path& d
                                                   web::ClientIdentity identity) {
   auto client = std::make_unique<web::AppClient>(dataDirectory, assets, std::move(identity));
   dashboard::registerDashboard(*client);
+  accounts::registerAccountsPage(*client);
   entry::registerEntryPages(*client);
   planning::registerPlanning(*client);
   bills::registerBillsPages(*client);

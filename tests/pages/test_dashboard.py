@@ -134,10 +134,10 @@ def test_goals_lands_on_planning(household):
 
 def test_an_action_entry_opens_its_sheet_and_control_k_the_finder(household):
     open_page(household, "/")
-    household.find_element(By.CSS_SELECTOR, '[data-sheet="account"].nav-item').click()
+    household.find_element(By.CSS_SELECTOR, '[data-sheet="finder"].nav-item').click()
     sheet = household.find_element(By.ID, "coming-soon-sheet")
     WebDriverWait(household, 5).until(lambda d: sheet.get_attribute("open") is not None)
-    assert household.find_element(By.ID, "coming-soon-title").text == "Add account"
+    assert household.find_element(By.ID, "coming-soon-title").text == "Find a feature"
     household.find_element(By.CSS_SELECTOR, "#coming-soon-sheet button").click()
     WebDriverWait(household, 5).until(lambda d: sheet.get_attribute("open") is None)
 

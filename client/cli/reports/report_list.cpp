@@ -2,7 +2,9 @@
 // own file beside this one and joins here with one line.
 #include "client/cli/reports/report_list.h"
 
+#include "client/cli/reports/accounts_report.h"
 #include "client/cli/reports/bills_report.h"
+#include "client/cli/reports/payoff_report.h"
 #include "client/cli/reports/planning_reports.h"
 
 namespace quorrel::cli {
@@ -12,6 +14,8 @@ void addEveryReport(CLI::App& reports, const std::string& dataDirectory) {
   addProjectionReport(reports, dataDirectory);
   addSimulationReport(reports, dataDirectory);
   addBillsReport(reports, dataDirectory);
+  addAccountsReport(reports, dataDirectory);
+  addPayoffReport(reports, dataDirectory);
 }
 
 } // namespace quorrel::cli

@@ -5,7 +5,13 @@
 // toggles the feature finder.
 const SHEET_ID = "coming-soon-sheet";
 // The sheets that are built: where their panels load from.
-const BUILT = { transaction: "/add", goal: "/planning", scenario: "/planning", bill: "/bills" };
+const BUILT = {
+  transaction: "/add",
+  goal: "/planning",
+  scenario: "/planning",
+  bill: "/bills",
+  account: "/accounts",
+};
 const BUILT_ID = "built-sheet";
 
 let opener = null;
@@ -61,6 +67,8 @@ export async function loadSheet(address) {
   }
   const html = await answer.text();
   sheet.innerHTML = html;
+  // The dialog is named by its panel's heading.
+  sheet.setAttribute("aria-labelledby", sheet.querySelector("h2[id]")?.id ?? "entry-title");
   globalThis.htmx?.process(sheet);
   if (!sheet.open) sheet.showModal();
   focusPanel(sheet);

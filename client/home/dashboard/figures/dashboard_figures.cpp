@@ -4,9 +4,9 @@
 #include "client/core/json_access.h"
 #include "client/core/operations/finance_data.h"
 #include "client/core/preferences/display_state.h"
+#include "client/home/accounts/figures/investment_values.h"
 #include "client/home/dashboard/figures/figure_window.h"
 #include "client/home/dashboard/figures/hero_metric.h"
-#include "client/home/dashboard/figures/investment_values.h"
 #include "client/home/dashboard/figures/key_figure_tiles.h"
 #include "client/home/dashboard/figures/ledger_scan.h"
 #include "client/home/display/currency_conversion.h"
@@ -25,7 +25,7 @@ DashboardFigures dashboardFigures(const DashboardInputs& inputs) {
   const TileContext context{window, inputs.converter, format, inputs.display.mode, locale};
 
   const LedgerScan scan = scanLedger(inputs.data, inputs.converter, window);
-  const InvestmentValues investments(inputs.data, inputs.converter);
+  const accounts::InvestmentValues investments(inputs.data, inputs.converter);
 
   DashboardFigures figures;
   figures.greeting = greetingFor(inputs.now, json::stringMember(settings, "nickname"), locale);

@@ -50,8 +50,8 @@ struct DashboardFigures {
   Greeting greeting;
   std::array<KeyFigure, 3> keyFigures; // cash, spent, worth
   KeyFigureId hero = KeyFigureId::Spent;
-  SpendingFigures spending; // in the home currency
-  CurrentTotals totals;     // in the home currency
+  SpendingFigures spending;       // in the home currency
+  accounts::CurrentTotals totals; // in the home currency
   RecentActivity recentActivity;
   UpcomingBills upcoming;
   std::optional<CurrencyNotes> currencyNotes;

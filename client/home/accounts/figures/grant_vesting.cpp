@@ -1,5 +1,5 @@
 // The vesting schedule of a grant, reduced to the last month vested by a date.
-#include "client/home/dashboard/figures/grant_vesting.h"
+#include "client/home/accounts/figures/grant_vesting.h"
 
 #include "client/core/dates.h"
 #include "client/core/json_access.h"
@@ -8,7 +8,7 @@
 #include <cmath>
 #include <vector>
 
-namespace quorrel::dashboard {
+namespace quorrel::accounts {
 namespace {
 
 constexpr int kLongestVesting = 600;
@@ -48,4 +48,4 @@ double vestedFraction(const json::Value& grant, std::string_view date) {
   return static_cast<double>(vested) / length;
 }
 
-} // namespace quorrel::dashboard
+} // namespace quorrel::accounts

@@ -1,15 +1,16 @@
 // Valuing holdings now and on a date, from recorded prices, share histories and snapshots.
-#include "client/home/dashboard/figures/investment_values.h"
+#include "client/home/accounts/figures/investment_values.h"
 
 #include "client/core/json_access.h"
 #include "client/core/operations/finance_data.h"
 #include "client/core/operations/operation_support.h"
-#include "client/home/dashboard/figures/grant_vesting.h"
+#include "client/home/accounts/figures/grant_vesting.h"
 #include "client/home/display/currency_conversion.h"
 
 #include <algorithm>
+#include <cmath>
 
-namespace quorrel::dashboard {
+namespace quorrel::accounts {
 namespace {
 
 bool isSecurity(const json::Value& holding) {
@@ -70,7 +71,8 @@ InvestmentValues::InvestmentValues(const operations::FinanceData& data,
       continue;
     const json::Value* stated = json::member(account, "investmentValue");
     brokerageOf.emplace(json::stringMember(account, "id"), brokerages_.size());
-    brokerages_.push_back({json::stringMember(account, "currency"),
+    brokerages_.push_back({json::stringMember(account, "id"),
+                           json::stringMember(account, "currency"),
                            stated && stated->IsNumber() ? stated : nullptr,
                            {}});
   }
@@ -151,32 +153,73 @@ double InvestmentValues::holdingOn(const json::Value& holding, std::string_view 
   return home(held * *price * grantShare(holding, date), currency, date);
 }
 
+const InvestmentValues::Brokerage* InvestmentValues::brokerage(std::string_view accountId) const {
+  for (const Brokerage& brokerage : brokerages_)
+    if (brokerage.id == accountId) return &brokerage;
+  return nullptr;
+}
+
+double InvestmentValues::brokerageNow(const Brokerage& brokerage, std::string_view today) const {
+  if (brokerage.statedValue)
+    return home(brokerage.statedValue->GetDouble(), brokerage.currency, today);
+  double total = 0;
+  for (const json::Value* holding : brokerage.holdings)
+    total += holdingNow(*holding, today);
+  return total;
+}
+
+double InvestmentValues::brokerageOn(const Brokerage& brokerage, std::string_view date) const {
+  if (brokerage.holdings.empty())
+    return brokerage.statedValue
+               ? home(brokerage.statedValue->GetDouble(), brokerage.currency, date)
+               : 0;
+  double total = 0;
+  for (const json::Value* holding : brokerage.holdings)
+    total += holdingOn(*holding, date);
+  return total;
+}
+
 double InvestmentValues::now(std::string_view today) const {
   double total = 0;
-  for (const Brokerage& brokerage : brokerages_) {
-    if (brokerage.statedValue) {
-      total += home(brokerage.statedValue->GetDouble(), brokerage.currency, today);
-      continue;
-    }
-    for (const json::Value* holding : brokerage.holdings)
-      total += holdingNow(*holding, today);
-  }
+  for (const Brokerage& brokerage : brokerages_)
+    total += brokerageNow(brokerage, today);
   return total;
 }
 
 double InvestmentValues::on(std::string_view date) const {
   if (fromSnapshots_) return latestOnOrBefore(snapshots_, date).value_or(0);
   double total = 0;
-  for (const Brokerage& brokerage : brokerages_) {
-    if (brokerage.holdings.empty()) {
-      if (brokerage.statedValue)
-        total += home(brokerage.statedValue->GetDouble(), brokerage.currency, date);
-      continue;
-    }
-    for (const json::Value* holding : brokerage.holdings)
-      total += holdingOn(*holding, date);
-  }
+  for (const Brokerage& brokerage : brokerages_)
+    total += brokerageOn(brokerage, date);
   return total;
 }
 
-} // namespace quorrel::dashboard
+double InvestmentValues::accountNow(std::string_view accountId, std::string_view today) const {
+  const Brokerage* found = brokerage(accountId);
+  return found ? brokerageNow(*found, today) : 0;
+}
+
+double InvestmentValues::accountOn(std::string_view accountId, std::string_view date) const {
+  const Brokerage* found = brokerage(accountId);
+  return found ? brokerageOn(*found, date) : 0;
+}
+
+std::optional<std::string> InvestmentValues::earliestPricedDate(std::string_view accountId) const {
+  const Brokerage* found = brokerage(accountId);
+  if (!found) return std::nullopt;
+  std::optional<std::string_view> earliest;
+  const auto offer = [&](std::string_view date) {
+    if (!date.empty() && (!earliest || date < *earliest)) earliest = date;
+  };
+  for (const json::Value* holding : found->holdings) {
+    if (!isSecurity(*holding)) continue;
+    const std::optional<double> markPrice = json::numberMember(*holding, "markPrice");
+    if (markPrice && std::isfinite(*markPrice)) offer(json::stringMember(*holding, "markDate"));
+    const auto prices = prices_.find(json::stringMember(*holding, "ticker"));
+    if (prices != prices_.end() && !prices->second.empty()) offer(prices->second.front().first);
+  }
+  if (!earliest) return std::nullopt;
+  return std::string(*earliest);
+}
+
+} // namespace quorrel::accounts

@@ -5,6 +5,7 @@
 #include "client/core/json.h"
 
 #include <optional>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
@@ -17,7 +18,7 @@ namespace quorrel::display {
 class CurrencyConverter;
 }
 
-namespace quorrel::dashboard {
+namespace quorrel::accounts {
 
 // Built once per household; both must outlive it.
 class InvestmentValues {
@@ -37,8 +38,17 @@ public:
   // counts its stated `investmentValue`.
   double on(std::string_view date) const;
 
+  // The same for one active brokerage account; 0 for any other account.
+  double accountNow(std::string_view accountId, std::string_view today) const;
+  double accountOn(std::string_view accountId, std::string_view date) const;
+
+  // The earliest date a price is known for the account's active securities (a recorded price of
+  // their tickers, or a mark price); none when there is none.
+  std::optional<std::string> earliestPricedDate(std::string_view accountId) const;
+
 private:
   struct Brokerage {
+    std::string_view id;
     std::string_view currency;
     const json::Value* statedValue = nullptr;
     std::vector<const json::Value*> holdings;
@@ -51,6 +61,9 @@ private:
   // last on or before it; none when neither exists.
   std::optional<double> priceOn(std::string_view ticker, std::string_view date) const;
   double home(double amount, std::string_view currency, std::string_view date) const;
+  const Brokerage* brokerage(std::string_view accountId) const;
+  double brokerageNow(const Brokerage& brokerage, std::string_view today) const;
+  double brokerageOn(const Brokerage& brokerage, std::string_view date) const;
 
   const display::CurrencyConverter& converter_;
   std::vector<Brokerage> brokerages_;
@@ -60,4 +73,4 @@ private:
   bool fromSnapshots_ = true;
 };
 
-} // namespace quorrel::dashboard
+} // namespace quorrel::accounts

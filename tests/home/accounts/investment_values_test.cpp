@@ -1,13 +1,13 @@
 // Investments in net worth: now at mark prices, on past dates from price and share histories or
 // snapshots, and grants by their vested part.
 #include "client/core/json.h"
-#include "client/home/dashboard/figures/grant_vesting.h"
-#include "client/home/dashboard/figures/investment_values.h"
-#include "tests/home/dashboard/dashboard_fixture.h"
+#include "client/home/accounts/figures/grant_vesting.h"
+#include "client/home/accounts/figures/investment_values.h"
+#include "tests/home/accounts/accounts_fixture.h"
 
 #include <gtest/gtest.h>
 
-namespace quorrel::dashboard {
+namespace quorrel::accounts {
 namespace {
 
 using testing::Household;
@@ -88,4 +88,4 @@ TEST(InvestmentValues, AGrantCountedInNetWorthCountsItsVestedPart) {
 }
 
 } // namespace
-} // namespace quorrel::dashboard
+} // namespace quorrel::accounts
