@@ -1,11 +1,11 @@
 // One pass over the household's entries and transfers.
 #include "client/home/accounts/figures/account_book.h"
 
+#include "client/core/bills/counted_occurrences.h"
 #include "client/core/cash_accounts.h"
 #include "client/core/json_access.h"
 #include "client/core/operations/accounts/account_balances.h"
 #include "client/core/operations/accounts/account_operations.h"
-#include "client/core/operations/accounts/bill_occurrences.h"
 #include "client/core/operations/finance_data.h"
 #include "client/home/accounts/figures/ledger_entry.h"
 
@@ -59,8 +59,8 @@ AccountBook::AccountBook(const operations::FinanceData& data, std::string_view t
   json::Document scratch;
   for (auto& [id, account] : accounts_) {
     if (account.asset || !isActiveAccount(*account.record)) continue;
-    const json::Value counted = operations::accounts::billEntriesForAccount(
-        *data.document(), *account.record, today, scratch.GetAllocator());
+    const json::Value counted = bills::billEntriesForAccount(*data.document(), *account.record,
+                                                             today, scratch.GetAllocator());
     for (const json::Value& entry : counted.GetArray())
       account.balance += ledgerEffect(readLedgerEntry(entry), account.currency, defaultRate);
   }

@@ -1,8 +1,8 @@
 // Gathering one account's entries, occurrences and transfers.
 #include "client/home/accounts/figures/account_entries.h"
 
+#include "client/core/bills/counted_occurrences.h"
 #include "client/core/json_access.h"
-#include "client/core/operations/accounts/bill_occurrences.h"
 #include "client/core/operations/finance_data.h"
 #include "client/home/accounts/figures/account_book.h"
 
@@ -22,8 +22,8 @@ AccountEntries accountEntries(const operations::FinanceData& data, const Account
   entries.transactions = book.transactions(id);
   entries.transfers = book.transfers(id);
   if (data.document() && !data.bills().Empty()) {
-    json::Value counted = operations::accounts::billEntriesForAccount(
-        *data.document(), account, today, entries.occurrences.GetAllocator());
+    json::Value counted = bills::billEntriesForAccount(*data.document(), account, today,
+                                                       entries.occurrences.GetAllocator());
     static_cast<json::Value&>(entries.occurrences).Swap(counted);
   }
   return entries;

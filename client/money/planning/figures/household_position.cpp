@@ -8,8 +8,8 @@
 #include "client/core/dates.h"
 #include "client/core/json_access.h"
 #include "client/core/operations/finance_data.h"
+#include "client/home/accounts/figures/investment_values.h"
 #include "client/home/dashboard/figures/figure_window.h"
-#include "client/home/dashboard/figures/investment_values.h"
 #include "client/home/dashboard/figures/ledger_scan.h"
 #include "client/home/display/currency_conversion.h"
 
@@ -26,7 +26,7 @@ HouseholdPosition householdPosition(const operations::FinanceData& data,
                                     std::string_view today) {
   const dashboard::FigureWindow window = dashboard::figureWindow(monthOf(today), today);
   const dashboard::LedgerScan scan = dashboard::scanLedger(data, converter, window);
-  const dashboard::InvestmentValues investments(data, converter);
+  const accounts::InvestmentValues investments(data, converter);
   HouseholdPosition position;
   StartPosition& start = position.start;
   for (const dashboard::AccountLedger& ledger : scan.accounts) {
