@@ -44,7 +44,10 @@ async function refreshLive(form) {
   const fresh = new DOMParser().parseFromString(await answer.text(), "text/html");
   for (const live of form.querySelectorAll("[data-live][id]")) {
     const next = fresh.getElementById(live.id);
-    if (next) live.replaceWith(document.importNode(next, true));
+    if (!next) continue;
+    const drawn = document.importNode(next, true);
+    live.replaceWith(drawn);
+    window.htmx?.process(drawn);
   }
   for (const field of form.querySelectorAll("input[id], select[id]")) {
     const next = fresh.getElementById(field.id);
@@ -322,5 +325,9 @@ async function redrawPage() {
   }
   if (!answer.ok) return;
   const fresh = new DOMParser().parseFromString(await answer.text(), "text/html").getElementById("page");
-  if (fresh && page.isConnected) page.replaceWith(document.importNode(fresh, true));
+  if (!fresh || !page.isConnected) return;
+  const drawn = document.importNode(fresh, true);
+  page.replaceWith(drawn);
+  // The page's own htmx controls (the dashboard's currency switch, say) work again.
+  window.htmx?.process(drawn);
 }
