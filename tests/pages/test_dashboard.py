@@ -134,14 +134,12 @@ def test_goals_lands_on_planning(household):
 
 def test_an_action_entry_opens_its_sheet_and_control_k_the_finder(household):
     open_page(household, "/")
-    household.find_element(By.CSS_SELECTOR, '[data-sheet="finder"].nav-item').click()
-    sheet = household.find_element(By.ID, "coming-soon-sheet")
-    WebDriverWait(household, 5).until(lambda d: sheet.get_attribute("open") is not None)
-    assert household.find_element(By.ID, "coming-soon-title").text == "Find a feature"
-    household.find_element(By.CSS_SELECTOR, "#coming-soon-sheet button").click()
-    WebDriverWait(household, 5).until(lambda d: sheet.get_attribute("open") is None)
-
     finder_open = "return document.getElementById('finder-sheet')?.open === true"
+    household.find_element(By.CSS_SELECTOR, '[data-sheet="finder"].nav-item').click()
+    WebDriverWait(household, 5).until(lambda d: d.execute_script(finder_open))
+    household.switch_to.active_element.send_keys(Keys.ESCAPE)
+    WebDriverWait(household, 5).until(lambda d: not d.execute_script(finder_open))
+
     household.find_element(By.TAG_NAME, "body").send_keys(Keys.CONTROL, "k")
     WebDriverWait(household, 5).until(lambda d: d.execute_script(finder_open))
     household.switch_to.active_element.send_keys(Keys.CONTROL, "k")
