@@ -194,9 +194,10 @@ TEST(ExpectedCost, BudgetOfZeroAndGroupCaps) {
       if (row.category == "groceries" || row.category == "dining") food += row.amount;
     EXPECT_NEAR(food, c.groupVariable, 1e-9) << c.name;
     EXPECT_NEAR(cost.total, c.total, 1e-9) << c.name;
-    if (c.groupVariable == 0)
+    if (c.groupVariable == 0) {
       for (const PlanRow& row : cost.rows)
         EXPECT_NE(row.category, "groceries") << c.name;
+    }
   }
 }
 
