@@ -6,6 +6,7 @@
 #include "client/home/display/household_currencies.h"
 #include "client/money/budgets/figures/budget_move.h"
 #include "client/money/budgets/figures/budget_rows.h"
+#include "client/money/budgets/figures/month_lead.h"
 #include "client/money/budgets/figures/month_sums.h"
 #include "client/money/budgets/figures/typical_month.h"
 
@@ -218,6 +219,39 @@ TEST(MovingBudgets, SplitsInCentsAndAddsUp) {
     EXPECT_EQ(splitEvenly(c.amount, c.parts), c.split) << c.amount << " in " << c.parts;
   }
   EXPECT_EQ(splitEvenly(7, 2, 0), (std::vector<double>{4, 3}));
+}
+
+TEST(MonthLead, WordingForFutureCurrentAndPastMonths) {
+  struct Case {
+    MonthLeadInput input;
+    const char* badge;
+    const char* headline;
+  };
+  const auto lead = [](MonthTense tense, double spent, double projected, double share, int history,
+                       double usual) {
+    return MonthLeadInput{tense, "December", spent, projected, share, history, usual};
+  };
+  const Case cases[] = {
+      {lead(MonthTense::Future, 0, 900, 1, 6, 800), "Upcoming", "December is coming up"},
+      // Half the month gone against a projection of 1000: the target is 500.
+      {lead(MonthTense::Current, 551, 1000, 0.5, 6, 800), "Spending fast",
+       "Spending fast this December"},
+      {lead(MonthTense::Current, 550, 1000, 0.5, 6, 800), "On track", "On track for December"},
+      {lead(MonthTense::Current, 450, 1000, 0.5, 6, 800), "On track", "On track for December"},
+      {lead(MonthTense::Current, 449, 1000, 0.5, 6, 800), "Going easy", "Going easy this December"},
+      {lead(MonthTense::Past, 1111, 0, 1, 3, 1000), "Above usual", "December ran above usual"},
+      {lead(MonthTense::Past, 1100, 0, 1, 3, 1000), "A normal month", "A steady December"},
+      {lead(MonthTense::Past, 899, 0, 1, 3, 1000), "Below usual", "December came in easy"},
+      {lead(MonthTense::Past, 5000, 0, 1, 2, 1000), "Wrapped up", "December wrapped up"},
+      {lead(MonthTense::Past, 5000, 0, 1, 6, 0), "Wrapped up", "December wrapped up"},
+  };
+  for (const Case& c : cases) {
+    const MonthLead got = monthLead(c.input);
+    EXPECT_EQ(got.badge, c.badge) << c.input.spent;
+    EXPECT_EQ(got.headline, c.headline) << c.input.spent;
+  }
+  EXPECT_EQ(monthLead(lead(MonthTense::Future, 0, 0, 1, 0, 0)).detail,
+            "Based on bills and typical spending.");
 }
 
 } // namespace
