@@ -90,6 +90,21 @@ TEST(TypicalMonth, ReadsTheSixMonthsBeforeNotBeforeTheFirstMonth) {
   EXPECT_DOUBLE_EQ(typicalMonth(young.ledger, "dining", kDecember), 50);
 }
 
+TEST(TypicalMonth, UsualMonthIsTheSameFromTheLedgerAndInOnePass) {
+  Household household({payment("dining", 40, "2026-07-03"), payment("fuel", 60, "2026-10-20"),
+                       payment("dining", 999, "2026-12-01"),
+                       R"({"id":"pay","type":"income","method":"card","category":"salary",)"
+                       R"("amount":3000,"currency":"USD","date":"2026-09-25"})"});
+  const AverageMonth fromLedger = averageMonth(household.ledger, kDecember);
+  const AverageMonth onePass = averageMonth(household.data, household.converter, "2026-12");
+  EXPECT_EQ(fromLedger.historyMonths, 5);
+  EXPECT_EQ(onePass.historyMonths, 5);
+  EXPECT_DOUBLE_EQ(fromLedger.spend, 20);
+  EXPECT_DOUBLE_EQ(onePass.spend, 20);
+  EXPECT_DOUBLE_EQ(fromLedger.income, 600);
+  EXPECT_DOUBLE_EQ(onePass.income, 600);
+}
+
 TEST(SpendingFigures, SplitPartsCountByCategoryAndWholeByMonth) {
   Household household(
       {payment(

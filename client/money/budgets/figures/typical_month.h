@@ -1,13 +1,12 @@
 // The typical month of a category: what it costs in an average month, from its recent history.
 #pragma once
 
+#include "client/money/budgets/figures/average_month.h"
 #include "client/money/budgets/figures/ledger.h"
 
 #include <vector>
 
 namespace quorrel::budgets {
-
-inline constexpr int kHistoryMonths = 6;
 
 // The positive values sorted; with four or more the largest is dropped (one outlier should not
 // set the usual size); then their median. 0 for none.
@@ -23,11 +22,7 @@ int historyMonths(const Ledger& ledger, int month, int n = kHistoryMonths);
 // The category's typical for `month`.
 double typicalMonth(const Ledger& ledger, std::string_view category, int month);
 
-struct AverageMonth {
-  int historyMonths = 0;
-  double income = 0; // income of the n months before, ÷ n
-  double spend = 0;  // mean spend over the history months
-};
+// The usual month from a ledger already read; the same figures as the one-pass form.
 AverageMonth averageMonth(const Ledger& ledger, int month, int n = kHistoryMonths);
 
 } // namespace quorrel::budgets
