@@ -5,6 +5,7 @@
 #include "client/home/finder/finder_sheet.h"
 #include "client/home/settings/settings_page.h"
 #include "client/money/bills/bills_page.h"
+#include "client/money/budgets/analysis_page.h"
 #include "client/money/budgets/budgets_tab.h"
 #include "client/money/categories/automation_group.h"
 #include "client/money/categories/categories_group.h"
@@ -21,6 +22,7 @@ std::unique_ptr<web::AppClient> makeProductClient(const std::filesystem::path& d
   dashboard::registerDashboard(*client);
   entry::registerEntryPages(*client);
   budgets::registerBudgetsTab(*planning::registerPlanning(*client));
+  budgets::registerAnalysis(*client);
   bills::registerBillsPages(*client);
   const std::shared_ptr<settings::SettingsPage> settingsPage = settings::registerSettings(*client);
   settingsPage->setGroup("categories", categories::categoriesGroup(client->mutations()));
