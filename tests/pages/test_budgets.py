@@ -77,3 +77,19 @@ def test_escape_leaves_the_budget_as_it_was(household):
     assert driver.switch_to.active_element == budget_button(driver, "groceries")
     stored = json.loads(run_quorrel(driver.data_directory, "household"))
     assert stored["settings"]["budgets"]["groceries"] == 250
+
+
+def test_analysis_switches_to_trends_and_back_with_the_address_following(household):
+    driver = household
+    driver.get(APP + "/analysis")
+    wait(driver, lambda d: d.find_element(By.CSS_SELECTOR, ".analysis-badge"))
+    assert "Groceries" in driver.find_element(By.CSS_SELECTOR, ".analysis-bars").text
+    driver.find_element(By.LINK_TEXT, "Trends").click()
+    wait(driver, lambda d: "tab=trends" in d.current_url)
+    chart = wait(driver, lambda d: d.find_element(By.CSS_SELECTOR, "svg.month-columns"))
+    assert chart.get_attribute("aria-label").startswith("Spending each month")
+    current = driver.find_element(By.CSS_SELECTOR, '.planning-tab[aria-current="page"]')
+    assert current.text == "Trends"
+    driver.find_element(By.LINK_TEXT, "This month").click()
+    wait(driver, lambda d: "tab=" not in d.current_url)
+    wait(driver, lambda d: d.find_element(By.CSS_SELECTOR, ".analysis-badge"))
