@@ -9,6 +9,7 @@
 #include "client/home/display/household_currencies.h"
 #include "client/home/display/money_format.h"
 #include "client/money/budgets/figures/budget_rows.h"
+#include "client/money/budgets/figures/household_figures.h"
 #include "client/money/budgets/figures/month_lead.h"
 #include "client/money/budgets/figures/month_sums.h"
 #include "client/money/budgets/figures/typical_month.h"
@@ -184,13 +185,13 @@ web::PageResult analysisPage(const web::PageRequest& request) {
 
   const operations::FinanceData data = request.services.household.data();
   const json::Value& settings = data.settings();
-  const display::CurrencyConverter converter(display::householdMoneyOf(
-      data.document() ? static_cast<const json::Value&>(*data.document()) : json::emptyObject()));
+  const std::shared_ptr<const HouseholdFigures> figures = householdFigures(data);
+  const display::CurrencyConverter& converter = figures->converter;
   const std::string_view locale = json::stringMember(settings, "locale");
   const std::string_view home = json::stringMember(settings, "homeCurrency");
   const Look look{display::MoneyFormat(locale.empty() ? "en-US" : locale),
                   std::string(home.empty() ? "USD" : home)};
-  const Ledger ledger(data, converter);
+  const Ledger& ledger = figures->ledger;
   const int number = *monthKeyNumber(month);
 
   web::ViewData view;

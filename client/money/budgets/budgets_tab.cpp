@@ -10,6 +10,7 @@
 #include "client/home/display/household_currencies.h"
 #include "client/home/display/money_format.h"
 #include "client/money/budgets/figures/budget_rows.h"
+#include "client/money/budgets/figures/household_figures.h"
 #include "client/money/planning/planning_page.h"
 #include "client/web/template_renderer.h"
 
@@ -49,8 +50,8 @@ std::string monthLabel(std::string_view month) {
 web::Html budgetsTab(const web::PageRequest& request) {
   const operations::FinanceData data = request.services.household.data();
   const json::Value& settings = data.settings();
-  const display::CurrencyConverter converter(display::householdMoneyOf(
-      data.document() ? static_cast<const json::Value&>(*data.document()) : json::emptyObject()));
+  const std::shared_ptr<const HouseholdFigures> figures = householdFigures(data);
+  const display::CurrencyConverter& converter = figures->converter;
   const std::string today = localToday();
   std::string month(field(request.request.parameters, "month"));
   if (!isValidMonth(month)) month = monthOf(today);
@@ -59,7 +60,7 @@ web::Html budgetsTab(const web::PageRequest& request) {
   const std::string home(homeText.empty() ? "USD" : homeText);
   const display::MoneyFormat format(locale.empty() ? "en-US" : locale);
 
-  const Ledger ledger(data, converter);
+  const Ledger& ledger = figures->ledger;
   const int number = *monthKeyNumber(month);
   const Sums bills = billsByCategory(data, converter, month, today);
   const std::vector<BudgetRow> rows = budgetRows(ledger, settings, bills, number);

@@ -25,15 +25,16 @@ struct SpendPart {
   double home = 0;
 };
 
+// Owns its text, so a ledger kept across requests never points into a document since changed.
 struct LedgerEntry {
   int month = 0; // year × 12 + month − 1
-  std::string_view date;
-  std::string_view method;
-  std::string_view accountId;
-  std::string_view group; // the entry's own group, as stored
-  double home = 0;        // the whole entry's home value
+  std::string date;
+  std::string method;
+  std::string accountId;
+  std::string group; // the entry's own group, as stored
+  double home = 0;   // the whole entry's home value
   std::vector<SpendPart> parts;
-  std::vector<std::string_view> tags;
+  std::vector<std::string> tags;
 };
 
 // Sums keyed by name, each in the home currency.

@@ -25,7 +25,7 @@ MonthSums monthSums(const Ledger& ledger, int month, const json::Value& groups,
     }
     for (const std::string_view tag : entry.tags)
       sums.byTag[std::string(tag)] += entry.home;
-    sums.byMethod[std::string(entry.method.empty() ? "card" : entry.method)] += entry.home;
+    sums.byMethod[entry.method.empty() ? std::string("card") : entry.method] += entry.home;
     const auto account = accountNames.find(entry.accountId);
     sums.byAccount[account == accountNames.end() || account->second.empty() ? "Unassigned"
                                                                             : account->second] +=
