@@ -93,3 +93,15 @@ def test_analysis_switches_to_trends_and_back_with_the_address_following(househo
     driver.find_element(By.LINK_TEXT, "This month").click()
     wait(driver, lambda d: "tab=" not in d.current_url)
     wait(driver, lambda d: d.find_element(By.CSS_SELECTOR, ".analysis-badge"))
+
+
+def test_a_category_opens_its_detail_from_where_it_went(household):
+    driver = household
+    driver.get(APP + "/analysis")
+    wait(driver, lambda d: d.find_element(By.LINK_TEXT, "Groceries")).click()
+    heading = wait(driver, lambda d: d.find_element(By.ID, "category-detail"))
+    assert heading.text == "Category detail: Groceries"
+    assert "category=groceries" in driver.current_url
+    detail = driver.find_element(By.CSS_SELECTOR, ".analysis-detail").text
+    assert "Groceries transactions (1)" in detail
+    assert "$60.00" in detail

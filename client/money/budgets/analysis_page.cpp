@@ -5,6 +5,7 @@
 #include "client/core/json.h"
 #include "client/core/json_access.h"
 #include "client/core/operations/shared_household.h"
+#include "client/core/rules/categories.h"
 #include "client/home/display/currency_conversion.h"
 #include "client/home/display/household_currencies.h"
 #include "client/home/display/money_format.h"
@@ -16,6 +17,7 @@
 #include "client/money/budgets/month_columns.h"
 #include "client/web/app_client.h"
 #include "client/web/template_renderer.h"
+#include "client/web/url_encoding.h"
 
 #include <algorithm>
 #include <cmath>
@@ -114,6 +116,8 @@ web::ViewData monthTab(const Ledger& ledger, const operations::FinanceData& data
     const auto& [category, amount] = categories[index];
     web::ViewData item;
     item.set("category", category);
+    item.set("href",
+             "/analysis?month=" + std::string(month) + "&category=" + web::percentEncode(category));
     item.set("amount", look.money(amount));
     item.set("share",
              std::to_string(sums.total > 0 ? std::lround(amount / sums.total * 100) : 0) + "%");
@@ -173,6 +177,51 @@ web::ViewData trendsTab(const Ledger& ledger, std::string_view month, const Look
   return view;
 }
 
+// "Category detail": the month against the category's typical, its trend and its payments.
+web::ViewData categoryDetail(const Ledger& ledger, std::string_view category,
+                             std::string_view month, std::string_view today, const Look& look) {
+  const int number = *monthKeyNumber(month);
+  const bool current = month == today.substr(0, 7);
+  const double share = current ? static_cast<double>(std::stoi(std::string(today.substr(8, 2)))) /
+                                     daysInMonth(number / 12, number % 12 + 1)
+                               : 1.0;
+  const double spent = ledger.categorySpend(category, number);
+  const double typical = typicalMonth(ledger, category, number) * share;
+  const double difference = spent - typical;
+  web::ViewData view;
+  view.set("category", category);
+  view.set("spent", look.money(spent));
+  view.set("typicalLabel", share < 1 ? "Typical so far" : "Typical");
+  view.set("typical", look.money(typical));
+  view.set("difference", (difference > 0   ? "+"
+                          : difference < 0 ? "−"
+                                           : "") +
+                             look.money(std::fabs(difference)));
+  view.set("tone", difference > 0.5 ? "outflow" : difference < -0.5 ? "inflow" : "muted");
+  std::vector<Column> columns;
+  for (int back = 5; back >= 0; --back) {
+    const double value = ledger.categorySpend(category, number - back);
+    columns.push_back(
+        {std::string(kMonthNames[(number - back) % 12]).substr(0, 3), look.money(value), value});
+  }
+  view.set("chart", columnChartSvg(columns, "Spending trend of " + std::string(category)));
+  web::ViewData payments = web::ViewData::list();
+  int count = 0;
+  for (const LedgerEntry& entry : ledger.spendingIn(number))
+    for (const SpendPart& part : entry.parts)
+      if (part.category == category) {
+        web::ViewData item;
+        item.set("date", entry.date);
+        item.set("amount", look.money(part.home));
+        payments.push(std::move(item));
+        ++count;
+      }
+  view.set("title", capitalizeLabel(category) + " transactions (" + std::to_string(count) + ")");
+  view.set("payments", std::move(payments));
+  view.set("none", count == 0);
+  return view;
+}
+
 } // namespace
 
 web::PageResult analysisPage(const web::PageRequest& request) {
@@ -209,9 +258,16 @@ web::PageResult analysisPage(const web::PageRequest& request) {
   }
   view.set("tabs", std::move(tabs));
   view.set("empty", !ledger.firstMonth().has_value());
-  if (tab == "month") view.set("month", monthTab(ledger, data, converter, month, today, look));
-  if (tab == "flow") view.set("flow", flowTab(ledger, month, look));
-  if (tab == "trends") view.set("trends", trendsTab(ledger, month, look));
+  if (const std::string_view category = field(query, "category"); !category.empty()) {
+    web::ViewData detail = categoryDetail(ledger, category, month, today, look);
+    detail.set("back", address(tab, month));
+    view.set("detail", std::move(detail));
+  } else if (tab == "month")
+    view.set("month", monthTab(ledger, data, converter, month, today, look));
+  else if (tab == "flow")
+    view.set("flow", flowTab(ledger, month, look));
+  else if (tab == "trends")
+    view.set("trends", trendsTab(ledger, month, look));
   web::PageResult result;
   result.content = request.services.templates.render("money/budgets/analysis_page.html", view);
   return result;
