@@ -6,6 +6,8 @@
 #include "client/home/finder/finder_sheet.h"
 #include "client/home/settings/settings_page.h"
 #include "client/money/bills/bills_page.h"
+#include "client/money/budgets/analysis_page.h"
+#include "client/money/budgets/budgets_tab.h"
 #include "client/money/categories/automation_group.h"
 #include "client/money/categories/categories_group.h"
 #include "client/money/entry/entry_page.h"
@@ -21,7 +23,8 @@ std::unique_ptr<web::AppClient> makeProductClient(const std::filesystem::path& d
   dashboard::registerDashboard(*client);
   accounts::registerAccountsPage(*client);
   entry::registerEntryPages(*client);
-  planning::registerPlanning(*client);
+  budgets::registerBudgetsTab(*planning::registerPlanning(*client));
+  budgets::registerAnalysis(*client);
   bills::registerBillsPages(*client);
   const std::shared_ptr<settings::SettingsPage> settingsPage = settings::registerSettings(*client);
   settingsPage->setGroup("categories", categories::categoriesGroup(client->mutations()));

@@ -4,6 +4,7 @@
 
 #include "client/cli/reports/accounts_report.h"
 #include "client/cli/reports/bills_report.h"
+#include "client/cli/reports/budgets_report.h"
 #include "client/cli/reports/payoff_report.h"
 #include "client/cli/reports/planning_reports.h"
 
@@ -16,6 +17,7 @@ void addEveryReport(CLI::App& reports, const std::string& dataDirectory) {
   addBillsReport(reports, dataDirectory);
   addAccountsReport(reports, dataDirectory);
   addPayoffReport(reports, dataDirectory);
+  addBudgetsReports(reports, dataDirectory);
 }
 
 } // namespace quorrel::cli

@@ -1,5 +1,5 @@
 // One pass over the entries for the typical month's income and spend.
-#include "client/money/planning/figures/average_month.h"
+#include "client/money/budgets/figures/average_month.h"
 
 #include "client/core/dates.h"
 #include "client/core/json_access.h"
@@ -13,7 +13,7 @@
 #include <optional>
 #include <string>
 
-namespace quorrel::planning {
+namespace quorrel::budgets {
 
 AverageMonth averageMonth(const operations::FinanceData& data,
                           const display::CurrencyConverter& converter, std::string_view month) {
@@ -58,4 +58,4 @@ AverageMonth averageMonth(const operations::FinanceData& data,
   return average;
 }
 
-} // namespace quorrel::planning
+} // namespace quorrel::budgets
