@@ -8,6 +8,7 @@
 #include "client/money/categories/automation_group.h"
 #include "client/money/categories/categories_group.h"
 #include "client/money/entry/entry_page.h"
+#include "client/money/find/find_page.h"
 #include "client/money/planning/planning_page.h"
 #include "client/security/setup/setup_pages.h"
 
@@ -21,6 +22,7 @@ std::unique_ptr<web::AppClient> makeProductClient(const std::filesystem::path& d
   entry::registerEntryPages(*client);
   planning::registerPlanning(*client);
   bills::registerBillsPages(*client);
+  find::registerFindPage(*client);
   const std::shared_ptr<settings::SettingsPage> settingsPage = settings::registerSettings(*client);
   settingsPage->setGroup("categories", categories::categoriesGroup(client->mutations()));
   settingsPage->setGroup("automation", categories::automationGroup(client->mutations()));
