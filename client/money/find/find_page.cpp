@@ -49,6 +49,8 @@ FindFilters filtersOf(const web::Parameters& parameters) {
     const std::string_view value = parameterOf(parameters, name);
     if (isValidDate(value)) *field = value;
   }
+  // Preset links never carry dates, so dates beside a preset were typed after it: they win.
+  if (!filters.from.empty() || !filters.to.empty()) filters.preset.clear();
   const std::string_view type = parameterOf(parameters, "type");
   if (type == "income" || type == "spent" || type == "transfer") filters.type = type;
   filters.account = parameterOf(parameters, "account");

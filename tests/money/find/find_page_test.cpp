@@ -43,6 +43,11 @@ TEST_F(FindPageTest, SearchFromTheAddressWithTokensAndTotal) {
   EXPECT_TRUE(has(page, R"(id="find-filter-count" class="find-filter-count">2<)"));
   EXPECT_TRUE(has(page, "sheet=1&amp;mode=details&amp;id="));
 
+  // A date typed after choosing a preset replaces it.
+  const std::string custom = get("/find?preset=month&from=2026-11-01&to=&q=fresh").body;
+  EXPECT_TRUE(has(custom, "From 2026-11-01 <span aria-hidden=\"true\">×</span>"));
+  EXPECT_TRUE(has(custom, R"(id="find-count">2 entries<)"));
+
   const std::string nothing = get("/find?q=zzz").body;
   EXPECT_TRUE(has(nothing, "No entries match your search."));
   EXPECT_TRUE(has(nothing, "Try a payee, note, category, amount, or tag."));
