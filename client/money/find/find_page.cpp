@@ -13,6 +13,7 @@
 #include "client/home/display/money_format.h"
 #include "client/money/find/figures/find_results.h"
 #include "client/web/app_client.h"
+#include "client/web/icons.h"
 #include "client/web/template_renderer.h"
 #include "client/web/url_encoding.h"
 
@@ -25,6 +26,7 @@ namespace {
 constexpr std::string_view kPageTemplate = "money/find/find_page.html";
 constexpr std::string_view kResultsTemplate = "money/find/find_results.html";
 constexpr std::string_view kRowsTemplate = "money/find/find_rows.html";
+constexpr std::string_view kTransferTemplate = "money/find/transfer_details.html";
 constexpr std::size_t kPageSize = 60;
 constexpr std::string_view kMinus = "\u2212";
 
@@ -157,7 +159,8 @@ web::ViewData rowView(const Household& household, const FindItem& item, bool mas
       .set("income", item.type == "income")
       .set("neutral", item.signedValue == 0)
       .set("label", item.label)
-      .set("hasLabel", !item.label.empty());
+      .set("hasLabel", !item.label.empty())
+      .set("opens", true);
   if (item.kind == "txn")
     row.set("sheet", "transaction")
         .set("sheetQuery", "sheet=1&mode=details&id=" + web::percentEncode(item.id));
@@ -165,7 +168,9 @@ web::ViewData rowView(const Household& household, const FindItem& item, bool mas
     row.set("sheet", "bill")
         .set("sheetQuery", "sheet=1&panel=occurrence&billId=" +
                                routes::encodeUriComponent(item.id) + "&date=" + item.date);
-  row.set("opens", item.kind != "transfer");
+  else
+    row.set("sheet", "transfer")
+        .set("sheetQuery", "sheet=1&panel=transfer&id=" + routes::encodeUriComponent(item.id));
   (void)household;
   return row;
 }
@@ -359,9 +364,46 @@ web::ViewData FindPages::resultsView(const Household& household, const ActiveFil
   return view;
 }
 
+// A transfer has no sheet of its own yet: its details show read-only.
+web::PageResult transferPanel(const web::PageRequest& page, const Household& household,
+                              std::string_view id) {
+  const FindItem* found = nullptr;
+  for (const FindItem& item : household.items)
+    if (item.kind == "transfer" && item.id == id) found = &item;
+  web::ViewData view;
+  view.set("closeIconHtml", web::iconSvg("x")).set("found", found != nullptr);
+  if (found) {
+    const operations::FinanceData data = page.services.household.data();
+    web::ViewData rows = web::ViewData::list();
+    auto row = [&rows](std::string_view label, std::string value) {
+      if (!value.empty()) rows.push(web::ViewData().set("label", label).set("value", value));
+    };
+    row("Accounts", found->title);
+    row("Date", found->date);
+    row("Amount", found->amountText);
+    for (const json::Value& transfer : data.transfers().GetArray()) {
+      if (!transfer.IsObject() || json::stringMember(transfer, "id") != id) continue;
+      if (const auto fee = json::numberMember(transfer, "fee")) {
+        std::string_view currency = json::stringMember(transfer, "feeCurrency");
+        if (currency.empty()) currency = json::stringMember(transfer, "currency");
+        if (currency.empty()) currency = household.converter->currencies().home;
+        row("Fee", household.format->format(*fee, currency));
+      }
+      row("Note", std::string(json::stringMember(transfer, "note")));
+    }
+    view.set("rows", std::move(rows));
+  }
+  web::PageResult result;
+  result.answer =
+      web::htmlResponse(200, page.services.templates.render(kTransferTemplate, view).markup());
+  return result;
+}
+
 web::PageResult FindPages::get(const web::PageRequest& page) {
   const web::Parameters& parameters = page.request.parameters;
   const Household& household = householdFor(page);
+  if (parameterOf(parameters, "sheet") == "1" && parameterOf(parameters, "panel") == "transfer")
+    return transferPanel(page, household, parameterOf(parameters, "id"));
   const ActiveFilters active = activate(filtersOf(parameters), household.today);
   const FindResults results = findMatches(household.items, active);
   const bool masked = page.services.display.masking() == display::Masking::On;

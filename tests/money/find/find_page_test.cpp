@@ -56,6 +56,9 @@ TEST_F(FindPageTest, SearchFromTheAddressWithTokensAndTotal) {
   EXPECT_TRUE(has(results.body, R"(id="find-total">+$1,000.00<)"));
   EXPECT_TRUE(has(results.body, R"(id="find-filter-body" hx-swap-oob="true")"));
   EXPECT_FALSE(has(results.body, "<html"));
+
+  EXPECT_TRUE(
+      has(htmx("/find?sheet=1&panel=transfer&id=gone").body, "This transfer is no longer here."));
 }
 
 TEST_F(FindPageTest, ResultsComeInPagesWhileCountAndTotalCoverEveryMatch) {
