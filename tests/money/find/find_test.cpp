@@ -29,8 +29,7 @@ const char* kHousehold = R"({
   "transfers": [
     {"id": "x1", "date": "2026-02-15", "fromAccountId": "chk", "toAccountId": "sav", "amount": 200, "currency": "USD", "fee": 5, "note": "to savings", "createdAt": "2026-02-15T08:00:00Z"}],
   "bills": [
-    {"id": "rent", "name": "Rent", "direction": "out", "frequency": "monthly", "startDate": "2026-02-25", "amount": 900, "currency": "USD", "category": "rent", "group": "home", "accountId": "chk", "autoPay": true}],
-  "billPayments": [{"id": "p1", "billId": "rent", "date": "2026-02-25", "status": "paid", "amount": 900, "currency": "USD"}]
+    {"id": "rent", "name": "Rent", "direction": "out", "frequency": "monthly", "startDate": "2026-02-25", "amount": 900, "currency": "USD", "category": "rent", "group": "home", "accountId": "chk", "autoPay": true}]
 })";
 
 struct Ledger {
@@ -105,7 +104,7 @@ TEST(FindMatches, SearchAndFiltersTable) {
        with([](FindFilters& f) { f.type = "transfer"; }),
        {"tr-x1", "t4"},
        0},
-      {"the counted occurrence is found and totalled",
+      {"an auto-paid occurrence from last week is found and totalled",
        with([](FindFilters& f) { f.search = "rent"; }),
        {"bill-rent-2026-02-25"},
        -900},
