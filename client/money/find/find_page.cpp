@@ -119,6 +119,9 @@ private:
   web::ViewData filtersView(const Household& household, const ActiveFilters& active);
 
   Household household_;
+  // The facets read every item but change only with the type, tags, group and category.
+  std::string facetsKey_;
+  Facets facets_;
 };
 
 // Search texts and home values are worked out once per household version and day.
@@ -140,6 +143,8 @@ const Household& FindPages::householdFor(const web::PageRequest& page) {
       fresh.accounts.emplace_back(json::stringMember(account, "id"),
                                   json::stringMember(account, "name"));
   household_ = std::move(fresh);
+  facetsKey_ = "\x01"; // no request's key: the facets are worked out again
+
   return household_;
 }
 
@@ -217,7 +222,14 @@ web::ViewData rowsView(const Household& household, const FindResults& results,
 
 web::ViewData FindPages::filtersView(const Household& household, const ActiveFilters& active) {
   const FindFilters& filters = active.filters;
-  const Facets facets = findFacets(household.items, active);
+  std::string key = filters.type + "\n" + filters.group + "\n" + filters.category;
+  for (const std::string& tag : filters.tags)
+    key += "\n" + tag;
+  if (key != facetsKey_) {
+    facets_ = findFacets(household.items, active);
+    facetsKey_ = std::move(key);
+  }
+  const Facets& facets = facets_;
   web::ViewData view;
   web::ViewData presets = web::ViewData::list();
   for (std::string_view preset : kPresets) {

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <set>
+#include <string_view>
+#include <unordered_set>
 
 namespace quorrel::find {
 
@@ -18,46 +20,59 @@ FindResults findMatches(const std::vector<FindItem>& items, const ActiveFilters&
 
 namespace {
 
-std::vector<std::string> listed(std::set<std::string> values, const std::string& chosen) {
-  if (!chosen.empty()) values.insert(chosen);
-  values.erase("");
-  return {values.begin(), values.end()};
+std::vector<std::string> listed(const std::unordered_set<std::string_view>& values,
+                                const std::string& chosen) {
+  std::set<std::string> sorted(values.begin(), values.end());
+  if (!chosen.empty()) sorted.insert(chosen);
+  sorted.erase("");
+  return {sorted.begin(), sorted.end()};
 }
 
-// The group test alone, or the category test alone, for offering the other facet.
-bool pairPasses(const FindItem& item, const std::string& group, const std::string& category) {
-  return std::any_of(item.pairs.begin(), item.pairs.end(), [&](const CategoryPair& pair) {
-    return (group.empty() || pair.group == group) &&
-           (category.empty() || pair.category == category);
-  });
+bool contains(const std::vector<std::string>& values, std::string_view value) {
+  return std::find(values.begin(), values.end(), value) != values.end();
+}
+
+bool typeAndTagsPass(const FindItem& item, const FindFilters& filters, bool withTags) {
+  if (filters.type == "income" && item.type != "income") return false;
+  if (filters.type == "spent" && item.type != "payment") return false;
+  if (filters.type == "transfer" && item.type != "withdrawal") return false;
+  if (withTags && !filters.tags.empty() &&
+      std::none_of(filters.tags.begin(), filters.tags.end(),
+                   [&item](const std::string& tag) { return contains(item.tags, tag); }))
+    return false;
+  return true;
 }
 
 } // namespace
 
+// Only the type, tags, group and category narrow the facets: the search text, dates, account and
+// amounts do not, so the lists stay put while the person types.
 Facets findFacets(const std::vector<FindItem>& items, const ActiveFilters& active) {
   const FindFilters& filters = active.filters;
-  std::set<std::string> groups, categories, tags;
+  std::unordered_set<std::string_view> groups, categories, tags;
   for (const FindItem& item : items) {
-    if (item.kind != "transfer" && passes(item, active, Skip::GroupCategory)) {
-      for (const CategoryPair& pair : item.pairs) {
-        if (filters.category.empty() || pair.category == filters.category)
-          groups.insert(pair.group);
-        if (filters.group.empty() || pair.group == filters.group) categories.insert(pair.category);
-      }
+    if (item.kind == "transfer" || !typeAndTagsPass(item, filters, false)) continue;
+    const bool tagsPass = typeAndTagsPass(item, filters, true);
+    bool pairPasses = false;
+    for (const CategoryPair& pair : item.pairs) {
+      const bool groupFits = filters.group.empty() || pair.group == filters.group;
+      const bool categoryFits = filters.category.empty() || pair.category == filters.category;
+      if (tagsPass && categoryFits) groups.insert(pair.group);
+      if (tagsPass && groupFits) categories.insert(pair.category);
+      pairPasses = pairPasses || (groupFits && categoryFits);
     }
-    if (item.kind == "txn" && passes(item, active, Skip::Tags) &&
-        pairPasses(item, filters.group, filters.category))
-      tags.insert(item.tags.begin(), item.tags.end());
+    if (item.kind == "txn" && pairPasses)
+      for (const std::string& tag : item.tags)
+        tags.insert(tag);
   }
   Facets facets;
-  facets.groups = listed(std::move(groups), filters.group);
-  facets.categories = listed(std::move(categories), filters.category);
+  facets.groups = listed(groups, filters.group);
+  facets.categories = listed(categories, filters.category);
   std::stable_partition(facets.categories.begin(), facets.categories.end(),
                         [](const std::string& category) { return category != "other"; });
-  std::set<std::string> chosenTags(tags);
-  chosenTags.insert(filters.tags.begin(), filters.tags.end());
-  chosenTags.erase("");
-  facets.tags = {chosenTags.begin(), chosenTags.end()};
+  for (const std::string& tag : filters.tags)
+    tags.insert(tag);
+  facets.tags = listed(tags, "");
   return facets;
 }
 

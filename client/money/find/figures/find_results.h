@@ -23,7 +23,7 @@ struct Facets {
 
 // Groups and categories of items (transfers aside) that pass the type and tag filters and the
 // other of group or category; tags of transactions that pass type, group and category. A chosen
-// value stays listed.
+// value stays listed. Nothing else narrows them.
 Facets findFacets(const std::vector<FindItem>& items, const ActiveFilters& active);
 
 // "1 entry", "2 entries".
