@@ -62,7 +62,7 @@ bool contains(const std::vector<std::string>& values, std::string_view value) {
 
 } // namespace
 
-bool passes(const FindItem& item, const ActiveFilters& active, Skip skip) {
+bool passes(const FindItem& item, const ActiveFilters& active) {
   const FindFilters& filters = active.filters;
   if (!active.from.empty() && item.date < active.from) return false;
   if (!active.to.empty() && item.date > active.to) return false;
@@ -70,11 +70,11 @@ bool passes(const FindItem& item, const ActiveFilters& active, Skip skip) {
   if (!filters.account.empty() && !contains(item.accounts, filters.account)) return false;
   if (filters.min && item.size < *filters.min) return false;
   if (filters.max && item.size > *filters.max) return false;
-  if (skip != Skip::Tags && !filters.tags.empty() &&
+  if (!filters.tags.empty() &&
       std::none_of(filters.tags.begin(), filters.tags.end(),
                    [&item](const std::string& tag) { return contains(item.tags, tag); }))
     return false;
-  if (skip != Skip::GroupCategory && (!filters.group.empty() || !filters.category.empty()) &&
+  if ((!filters.group.empty() || !filters.category.empty()) &&
       std::none_of(item.pairs.begin(), item.pairs.end(), [&filters](const CategoryPair& pair) {
         return (filters.group.empty() || pair.group == filters.group) &&
                (filters.category.empty() || pair.category == filters.category);

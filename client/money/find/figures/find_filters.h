@@ -39,9 +39,8 @@ struct ActiveFilters {
 };
 ActiveFilters activate(const FindFilters& filters, std::string_view today);
 
-enum class Skip { None, GroupCategory, Tags };
-// Every set filter holds for the item; `skip` leaves one facet out (for offering its values).
-bool passes(const FindItem& item, const ActiveFilters& active, Skip skip = Skip::None);
+// Every set filter holds for the item.
+bool passes(const FindItem& item, const ActiveFilters& active);
 
 // The number the "Filters" button shows: group, category, tags, date, type, account and amount
 // count one each.
