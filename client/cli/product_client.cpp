@@ -11,6 +11,7 @@
 #include "client/money/categories/automation_group.h"
 #include "client/money/categories/categories_group.h"
 #include "client/money/entry/entry_page.h"
+#include "client/money/find/find_page.h"
 #include "client/money/planning/planning_page.h"
 #include "client/security/setup/setup_pages.h"
 
@@ -26,6 +27,7 @@ std::unique_ptr<web::AppClient> makeProductClient(const std::filesystem::path& d
   budgets::registerBudgetsTab(*planning::registerPlanning(*client));
   budgets::registerAnalysis(*client);
   bills::registerBillsPages(*client);
+  find::registerFindPage(*client);
   const std::shared_ptr<settings::SettingsPage> settingsPage = settings::registerSettings(*client);
   settingsPage->setGroup("categories", categories::categoriesGroup(client->mutations()));
   settingsPage->setGroup("automation", categories::automationGroup(client->mutations()));

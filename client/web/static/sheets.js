@@ -11,6 +11,7 @@ const BUILT = {
   scenario: "/planning",
   bill: "/bills",
   account: "/accounts",
+  transfer: "/find",
 };
 const BUILT_ID = "built-sheet";
 
