@@ -5,6 +5,7 @@
 #include "client/home/finder/finder_sheet.h"
 #include "client/home/settings/settings_page.h"
 #include "client/money/bills/bills_page.h"
+#include "client/money/calendar/calendar_page.h"
 #include "client/money/categories/automation_group.h"
 #include "client/money/categories/categories_group.h"
 #include "client/money/entry/entry_page.h"
@@ -21,6 +22,7 @@ std::unique_ptr<web::AppClient> makeProductClient(const std::filesystem::path& d
   entry::registerEntryPages(*client);
   planning::registerPlanning(*client);
   bills::registerBillsPages(*client);
+  calendar::registerCalendarPage(*client);
   const std::shared_ptr<settings::SettingsPage> settingsPage = settings::registerSettings(*client);
   settingsPage->setGroup("categories", categories::categoriesGroup(client->mutations()));
   settingsPage->setGroup("automation", categories::automationGroup(client->mutations()));

@@ -3,6 +3,7 @@
 #include "client/cli/reports/report_list.h"
 
 #include "client/cli/reports/bills_report.h"
+#include "client/cli/reports/calendar_report.h"
 #include "client/cli/reports/planning_reports.h"
 
 namespace quorrel::cli {
@@ -12,6 +13,7 @@ void addEveryReport(CLI::App& reports, const std::string& dataDirectory) {
   addProjectionReport(reports, dataDirectory);
   addSimulationReport(reports, dataDirectory);
   addBillsReport(reports, dataDirectory);
+  addCalendarReport(reports, dataDirectory);
 }
 
 } // namespace quorrel::cli

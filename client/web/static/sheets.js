@@ -5,7 +5,13 @@
 // toggles the feature finder.
 const SHEET_ID = "coming-soon-sheet";
 // The sheets that are built: where their panels load from.
-const BUILT = { transaction: "/add", goal: "/planning", scenario: "/planning", bill: "/bills" };
+const BUILT = {
+  transaction: "/add",
+  goal: "/planning",
+  scenario: "/planning",
+  bill: "/bills",
+  calendar: "/calendar",
+};
 const BUILT_ID = "built-sheet";
 
 let opener = null;
