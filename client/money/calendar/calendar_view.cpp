@@ -88,7 +88,7 @@ web::ViewData dayView(const Context& context, const CalendarDay& day) {
       .set("chips", std::move(chips))
       .set("count", std::to_string(day.events.size()));
   if (std::fabs(day.net) >= 0.005)
-    view.set("net", signedAmount(context, day.net)).set("netIn", day.net > 0);
+    view.set("dayNet", signedAmount(context, day.net)).set("dayNetIn", day.net > 0);
   return view;
 }
 
@@ -188,10 +188,10 @@ web::ViewData calendarView(const CalendarInputs& inputs) {
     const WeekTotal& total = inputs.grid.weeks[row];
     weeks.push(web::ViewData()
                    .set("days", std::move(days))
-                   .set("in", context.format.format(total.in, context.home))
-                   .set("out", context.format.format(-total.out, context.home))
-                   .set("net", signedAmount(context, total.net))
-                   .set("netIn", total.net >= 0));
+                   .set("weekIn", context.format.format(total.in, context.home))
+                   .set("weekOut", context.format.format(-total.out, context.home))
+                   .set("weekNet", signedAmount(context, total.net))
+                   .set("weekNetIn", total.net >= 0));
   }
   CalendarFilters cleared;
   return web::ViewData()
