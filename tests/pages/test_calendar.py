@@ -78,7 +78,7 @@ def test_month_previous_month_and_day_sheet(household):
     driver.get(APP + "/calendar")
     cell(driver, MONTH.replace(day=3)).find_element(By.CSS_SELECTOR, ".calendar-day-number").click()
     assert sheet_title(driver).startswith("Entries on ")
-    assert "Corner Market" in driver.find_element(By.ID, "built-sheet").text
+    assert "Corner Market" in driver.find_element(By.ID, "built-sheet").get_attribute("textContent")
     close_sheet(driver)
 
 
@@ -86,7 +86,8 @@ def test_a_chip_opens_its_entry(household):
     driver = household
     driver.get(APP + "/calendar")
     cell(driver, MONTH.replace(day=10)).find_element(By.CSS_SELECTOR, ".calendar-chip").click()
-    wait(driver, lambda d: "Bookshop" in d.find_element(By.ID, "built-sheet").text)
+    wait(driver, lambda d: "Bookshop" in d.find_element(By.ID, "built-sheet").get_attribute(
+        "textContent"))
     close_sheet(driver)
 
 
