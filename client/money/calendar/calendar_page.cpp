@@ -103,6 +103,14 @@ private:
     return *converter_;
   }
 
+  const FilterChoices& choicesFor(const operations::FinanceData& data) {
+    if (!choices_ || choicesOf_ != data.document()) {
+      choicesOf_ = data.document();
+      choices_ = std::make_unique<FilterChoices>(filterChoices(data));
+    }
+    return *choices_;
+  }
+
   static std::string monthOf(const web::PageRequest& page, std::string_view asked) {
     display::DisplayState& display = page.services.display;
     if (isValidMonth(asked)) return std::string(asked);
@@ -116,9 +124,13 @@ private:
     const display::CurrencyConverter& converter = converterFor(data);
     const std::string today = localToday();
     const MonthGrid grid = monthGrid(data, converter, month, today, filters);
-    const CalendarInputs inputs{data,  converter,
-                                grid,  filters,
-                                today, page.services.display.masking() == display::Masking::On};
+    const CalendarInputs inputs{data,
+                                converter,
+                                grid,
+                                filters,
+                                choicesFor(data),
+                                today,
+                                page.services.display.masking() == display::Masking::On};
     return page.services.templates.render(kPageTemplate, calendarView(inputs));
   }
 
@@ -128,9 +140,13 @@ private:
     const display::CurrencyConverter& converter = converterFor(data);
     const std::string today = localToday();
     const MonthGrid grid = monthGrid(data, converter, quorrel::monthOf(date), today, filters);
-    const CalendarInputs inputs{data,  converter,
-                                grid,  filters,
-                                today, page.services.display.masking() == display::Masking::On};
+    const CalendarInputs inputs{data,
+                                converter,
+                                grid,
+                                filters,
+                                choicesFor(data),
+                                today,
+                                page.services.display.masking() == display::Masking::On};
     for (const CalendarDay& day : grid.days)
       if (day.date == date)
         return page.services.templates.render(kDayTemplate, daySheetView(inputs, day)).markup();
@@ -166,6 +182,8 @@ private:
   operations::Mutations* mutations_;
   std::shared_ptr<const json::Document> converterOf_;
   std::unique_ptr<display::CurrencyConverter> converter_;
+  std::shared_ptr<const json::Document> choicesOf_;
+  std::unique_ptr<FilterChoices> choices_;
 };
 
 } // namespace

@@ -104,19 +104,8 @@ web::ViewData optionList(const std::set<std::string>& values, const std::vector<
 }
 
 web::ViewData filtersView(const CalendarInputs& inputs) {
-  std::set<std::string> categories;
-  std::set<std::string> tags;
-  for (const json::Value& entry : inputs.data.transactions().GetArray()) {
-    const std::string_view category = json::stringMember(entry, "category");
-    if (!category.empty()) categories.emplace(std::string(baseCategory(category)));
-    if (const json::Value* list = json::arrayMember(entry, "tags"))
-      for (const json::Value& tag : list->GetArray())
-        if (tag.IsString()) tags.emplace(json::asStringView(tag));
-  }
-  for (const json::Value& bill : inputs.data.bills().GetArray())
-    if (!json::stringMember(bill, "category").empty() &&
-        !(bill.HasMember("active") && bill["active"].IsFalse()))
-      categories.emplace(std::string(baseCategory(json::stringMember(bill, "category"))));
+  const std::set<std::string>& categories = inputs.choices.categories;
+  const std::set<std::string>& tags = inputs.choices.tags;
   web::ViewData directions = web::ViewData::list();
   for (const auto& [value, label] :
        {std::pair{"all", "All"}, std::pair{"in", "Money in"}, std::pair{"out", "Money out"}})
@@ -149,6 +138,24 @@ web::ViewData filtersView(const CalendarInputs& inputs) {
 }
 
 } // namespace
+
+FilterChoices filterChoices(const operations::FinanceData& data) {
+  FilterChoices choices;
+  std::set<std::string>& categories = choices.categories;
+  std::set<std::string>& tags = choices.tags;
+  for (const json::Value& entry : data.transactions().GetArray()) {
+    const std::string_view category = json::stringMember(entry, "category");
+    if (!category.empty()) categories.emplace(std::string(baseCategory(category)));
+    if (const json::Value* list = json::arrayMember(entry, "tags"))
+      for (const json::Value& tag : list->GetArray())
+        if (tag.IsString()) tags.emplace(json::asStringView(tag));
+  }
+  for (const json::Value& bill : data.bills().GetArray())
+    if (!json::stringMember(bill, "category").empty() &&
+        !(bill.HasMember("active") && bill["active"].IsFalse()))
+      categories.emplace(std::string(baseCategory(json::stringMember(bill, "category"))));
+  return choices;
+}
 
 std::string filterQuery(std::string_view month, const CalendarFilters& filters) {
   std::string query = "month=" + std::string(month);

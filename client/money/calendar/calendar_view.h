@@ -4,15 +4,25 @@
 #include "client/money/calendar/figures/month_grid.h"
 #include "client/web/view_data.h"
 
+#include <set>
 #include <string>
 
 namespace quorrel::calendar {
+
+// The categories and tags the filters offer: read from the whole history, so worked out once per
+// household rather than per draw.
+struct FilterChoices {
+  std::set<std::string> categories; // of every transaction and active bill, canonical
+  std::set<std::string> tags;       // of every transaction
+};
+FilterChoices filterChoices(const operations::FinanceData& data);
 
 struct CalendarInputs {
   const operations::FinanceData& data;
   const display::CurrencyConverter& converter;
   const MonthGrid& grid;
   const CalendarFilters& filters;
+  const FilterChoices& choices;
   std::string today;
   bool masked = false;
 };
