@@ -8,6 +8,7 @@
 #include "client/money/bills/bills_page.h"
 #include "client/money/budgets/analysis_page.h"
 #include "client/money/budgets/budgets_tab.h"
+#include "client/money/calendar/calendar_page.h"
 #include "client/money/categories/automation_group.h"
 #include "client/money/categories/categories_group.h"
 #include "client/money/entry/entry_page.h"
@@ -28,6 +29,7 @@ std::unique_ptr<web::AppClient> makeProductClient(const std::filesystem::path& d
   budgets::registerAnalysis(*client);
   bills::registerBillsPages(*client);
   find::registerFindPage(*client);
+  calendar::registerCalendarPage(*client);
   const std::shared_ptr<settings::SettingsPage> settingsPage = settings::registerSettings(*client);
   settingsPage->setGroup("categories", categories::categoriesGroup(client->mutations()));
   settingsPage->setGroup("automation", categories::automationGroup(client->mutations()));

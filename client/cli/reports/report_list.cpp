@@ -5,6 +5,7 @@
 #include "client/cli/reports/accounts_report.h"
 #include "client/cli/reports/bills_report.h"
 #include "client/cli/reports/budgets_report.h"
+#include "client/cli/reports/calendar_report.h"
 #include "client/cli/reports/find_report.h"
 #include "client/cli/reports/payoff_report.h"
 #include "client/cli/reports/planning_reports.h"
@@ -20,6 +21,7 @@ void addEveryReport(CLI::App& reports, const std::string& dataDirectory) {
   addPayoffReport(reports, dataDirectory);
   addBudgetsReports(reports, dataDirectory);
   addFindReport(reports, dataDirectory);
+  addCalendarReport(reports, dataDirectory);
 }
 
 } // namespace quorrel::cli

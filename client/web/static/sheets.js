@@ -12,6 +12,7 @@ const BUILT = {
   bill: "/bills",
   account: "/accounts",
   transfer: "/find",
+  calendar: "/calendar",
 };
 const BUILT_ID = "built-sheet";
 
