@@ -157,17 +157,15 @@ TEST_F(RoutingTest, EachRouteIsDrawnInItsLayoutWithItsTitle) {
 }
 
 TEST_F(RoutingTest, PagesNotBuiltYetSayTheyAreComingInsideTheChrome) {
-  const std::string html = get("/calendar").body;
-  EXPECT_NE(html.find(R"(<h1 class="page-title" id="page-title">Calendar</h1>)"),
-            std::string::npos);
+  const std::string html = get("/connect").body;
+  EXPECT_NE(html.find(R"(<h1 class="page-title" id="page-title">Connect</h1>)"), std::string::npos);
   EXPECT_NE(html.find("This page is coming soon."), std::string::npos);
-  EXPECT_NE(html.find(R"(<meta name="description" content="See every logged transaction and )"
-                      R"(upcoming bill on a month calendar, with a running daily net.">)"),
+  EXPECT_NE(html.find(R"(<meta name="description" content="Connect this browser to your )"
+                      R"(household&#39;s cloud account.">)"),
             std::string::npos);
-  // Exactly the Calendar entry is the current page.
-  EXPECT_EQ(occurrences(html, R"(aria-current="page")"), 1u);
-  EXPECT_NE(html.find(R"(href="/calendar" title="Day-by-day activity" aria-current="page")"),
-            std::string::npos);
+  EXPECT_NE(html.find(R"(<nav)"), std::string::npos);
+  // No chrome entry is the current page: this page has none of its own.
+  EXPECT_EQ(occurrences(html, R"(aria-current="page")"), 0u);
 }
 
 TEST_F(RoutingTest, TheDocumentLoadsHtmxAndThePageModulesUnderAStrictConfiguration) {
@@ -184,7 +182,7 @@ TEST_F(RoutingTest, TheDocumentLoadsHtmxAndThePageModulesUnderAStrictConfigurati
 }
 
 TEST_F(RoutingTest, WrongMethodsAreRefusedWithWhatIsAllowed) {
-  Request postPage = requestFor("POST", "/calendar");
+  Request postPage = requestFor("POST", "/connect");
   const Response page = client().handle(postPage);
   EXPECT_EQ(page.status, 405);
   EXPECT_EQ(page.header("Allow").value_or(""), "GET, HEAD");

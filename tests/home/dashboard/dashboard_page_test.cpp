@@ -151,7 +151,7 @@ TEST_F(DashboardPageTest, TappingAnAmountSwitchesTheDisplayCurrency) {
   // A value it does not know changes nothing; other pages still take no POST.
   EXPECT_EQ(postForm("/", "displayCurrency=yen").status, 200);
   EXPECT_EQ(client().services().display.displayCurrency(), display::DisplayCurrencyMode::Foreign);
-  EXPECT_EQ(postForm("/calendar", "displayCurrency=home").status, 405);
+  EXPECT_EQ(postForm("/connect", "displayCurrency=home").status, 405);
 }
 
 TEST_F(DashboardPageTest, ChangesMadeByAnotherProgramShowOnTheNextPage) {
