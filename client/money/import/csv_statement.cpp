@@ -78,6 +78,10 @@ StatementRead buildCsvRows(std::span<const CsvRecord> dataRows,
         skip("unreadable amount " + quoted(creditText));
         continue;
       }
+      if (jsTrim(debitText).empty() && jsTrim(creditText).empty()) {
+        skip("no amount");
+        continue;
+      }
       amount = *credit - std::abs(*debit);
     } else {
       const std::string_view amountText = cellAt(record, columns.amount);

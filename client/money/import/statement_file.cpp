@@ -59,6 +59,7 @@ std::variant<StatementFile, FileRefusal> openStatementFile(std::string_view byte
   DecodedText decoded = decodeText(bytes);
   file.csv.encoding = decoded.encoding;
   file.csv.text = std::move(decoded.text);
+  if (jsTrim(file.csv.text).empty()) return FileRefusal{"No transactions were found in that file."};
   file.csv.delimiter = detectDelimiter(file.csv.text);
   findHeaders(file.csv);
   if (file.csv.records.size() <= file.csv.headerRow + 1)
