@@ -6,6 +6,7 @@
 #include "client/money/categories/automation_group.h"
 #include "client/money/categories/categories_group.h"
 #include "client/money/entry/entry_page.h"
+#include "client/money/import/import_page.h"
 #include "client/security/setup/setup_pages.h"
 
 namespace quorrel::cli {
@@ -16,6 +17,7 @@ std::unique_ptr<web::AppClient> makeProductClient(const std::filesystem::path& d
   auto client = std::make_unique<web::AppClient>(dataDirectory, assets, std::move(identity));
   dashboard::registerDashboard(*client);
   entry::registerEntryPages(*client);
+  statement::registerImportPages(*client);
   const std::shared_ptr<settings::SettingsPage> settingsPage = settings::registerSettings(*client);
   settingsPage->setGroup("categories", categories::categoriesGroup(client->mutations()));
   settingsPage->setGroup("automation", categories::automationGroup(client->mutations()));

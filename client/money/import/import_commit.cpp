@@ -233,6 +233,9 @@ ImportPlan planImport(const std::vector<ReviewRow>& rows, const ReviewHousehold&
     json::setMember(draft, "category", row.category, allocator);
     json::setMember(draft, "importKey", keyFor(row), allocator);
     if (!row.payee.empty()) json::setMember(draft, "payee", row.payee, allocator);
+    // The statement's own words stay with the entry: without a payee column they are all there is.
+    if (!row.source.description.empty() && row.source.description != row.payee)
+      json::setMember(draft, "note", row.source.description, allocator);
     json::setMember(draft, "amount", row.size(), allocator);
     if (row.currency == accountCurrency) json::setMember(draft, "accountId", accountId, allocator);
     if (row.pending) json::setMemberBool(draft, "pending", true, allocator);

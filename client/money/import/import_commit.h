@@ -34,7 +34,8 @@ bool balanceReconciles(const std::optional<StatementBalance>& balance, const jso
 //
 // An included row whose key another row of this import (or a stored entry, for a reused FITID)
 // already uses is sent with `#2`, `#3`… appended, so that what the person chose to keep is not
-// skipped as a duplicate.
+// skipped as a duplicate. Each entry keeps the statement's description as its note (unless it is
+// the payee), so a file without a payee column loses none of its words.
 ImportPlan planImport(const std::vector<ReviewRow>& rows, const ReviewHousehold& household,
                       std::string_view accountId, const std::optional<StatementBalance>& balance);
 

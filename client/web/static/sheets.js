@@ -4,7 +4,7 @@
 // Control-K (Command-K) toggles the feature finder.
 const SHEET_ID = "coming-soon-sheet";
 // The sheets that are built: where their panels load from.
-const BUILT = { transaction: "/add" };
+const BUILT = { transaction: "/add", import: "/import" };
 const BUILT_ID = "built-sheet";
 
 let opener = null;

@@ -30,8 +30,8 @@ TEST(ImportPlan, DraftsForTheIncludedRows) {
   EXPECT_EQ(
       json::stringify(plan.payload),
       R"({"drafts":[)"
-      R"({"type":"payment","method":"card","date":"2024-03-01","currency":"USD","category":"groceries","importKey":"csv:2024-03-01|-5|shop","amount":5,"accountId":"checking"},)"
-      R"({"type":"payment","method":"card","date":"2024-03-02","currency":"EUR","category":"other","importKey":"csv:2024-03-02|-90|hotel","payee":"Grand Hotel","amount":90,"pending":true}],)"
+      R"({"type":"payment","method":"card","date":"2024-03-01","currency":"USD","category":"groceries","importKey":"csv:2024-03-01|-5|shop","note":"Shop","amount":5,"accountId":"checking"},)"
+      R"({"type":"payment","method":"card","date":"2024-03-02","currency":"EUR","category":"other","importKey":"csv:2024-03-02|-90|hotel","payee":"Grand Hotel","note":"Hotel","amount":90,"pending":true}],)"
       R"("transferDrafts":[],"reconcile":{"accountId":"checking","balance":50,"date":"2024-03-31"},"supersededTransactionIds":[]})");
   EXPECT_EQ(plan.transactions, 2u);
   EXPECT_TRUE(plan.reconciles);
