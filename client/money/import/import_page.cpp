@@ -307,7 +307,7 @@ void ImportPages::step(const web::PageRequest& page, ImportFlow& flow, std::stri
     return;
   }
   if (intent == "mapContinue") {
-    if (flow.accountId.empty() || flow.accountId == "__new__") {
+    if (!accountById(data.accounts(), flow.accountId)) {
       flow.message = "Choose which account this statement is for.";
       reply.toasts.push_back({web::ToastTone::Error, flow.message});
       return;

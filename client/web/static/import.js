@@ -33,10 +33,13 @@ async function upload(panel, file) {
   const query = new URLSearchParams({ intent: "upload", flow, name: file.name, sheet });
   let answer;
   try {
+    // The bytes, not the file itself: WebKit's app scheme takes a buffer as a request body, and a
+    // file body takes down the page.
+    const bytes = await file.arrayBuffer();
     answer = await fetch(`/import?${query}`, {
       method: "POST",
       headers: { "Content-Type": "application/octet-stream", "HX-Request": "true" },
-      body: file,
+      body: bytes,
     });
   } catch {
     if (progress) progress.textContent = "The file could not be read. Try again.";
