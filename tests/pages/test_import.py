@@ -49,7 +49,12 @@ def stored(driver):
 
 
 def wait(driver, condition, timeout=10):
-    return WebDriverWait(driver, timeout, ignored_exceptions=IGNORED).until(condition)
+    try:
+        return WebDriverWait(driver, timeout, ignored_exceptions=IGNORED).until(condition)
+    except Exception:
+        if os.environ.get("QUORREL_SHOTS"):
+            driver.save_screenshot(os.path.join(os.environ["QUORREL_SHOTS"], "import-failure.png"))
+        raise
 
 
 def toast(driver, text):

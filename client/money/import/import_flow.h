@@ -22,6 +22,7 @@ struct ImportFlow {
   std::optional<ImportSession> session;
   json::Document rules{rapidjson::kArrayType}; // the working rule list
   std::string message;                         // under the step
+  std::string focus;                           // the control to focus once drawn
   bool showAssigned = false;
   std::size_t shown = 100; // rows shown in the list
 };

@@ -214,6 +214,7 @@ void ImportPages::step(const web::PageRequest& page, ImportFlow& flow, std::stri
                        const web::Parameters& fields, Reply& reply) {
   operations::FinanceData data = page.services.household.data();
   flow.message.clear();
+  flow.focus.clear();
   ImportSession* session = flow.session ? &*flow.session : nullptr;
   const std::string locale(json::stringMember(data.settings(), "locale"));
 
@@ -335,9 +336,11 @@ void ImportPages::step(const web::PageRequest& page, ImportFlow& flow, std::stri
   const json::Value& accounts = data.accounts();
   if (const auto index = indexIn(intent, "toggle:"); index && *index < rows.size()) {
     rows[*index].include = !rows[*index].include;
+    flow.focus = "row-status-" + std::to_string(*index);
   } else if (const auto chosen = indexIn(intent, "category:"); chosen && *chosen < rows.size()) {
     const std::string category(parameter(fields, "category:" + std::to_string(*chosen)));
     if (!category.empty()) setRowCategory(rows, *chosen, category, accounts, flow.accountId);
+    flow.focus = "import-chips";
   } else if (const auto accepted = indexIn(intent, "accept:");
              accepted && *accepted < rows.size()) {
     setRowCategory(rows, *accepted, rows[*accepted].category, accounts, flow.accountId);
@@ -462,6 +465,11 @@ web::Html ImportPages::draw(const web::PageRequest& page, const ImportFlow& flow
   }
   view.set("subtitle", session ? session->file.name : std::string());
 
+  if (!flow.focus.empty())
+    view.set("focus", flow.focus);
+  else if (flow.step == FlowStep::Map)
+    view.set("focus", flow.accountId.empty() && flow.fixedAccount.empty() ? "import-accountId"
+                                                                          : "map-dateColumn");
   if (flow.step == FlowStep::Map || flow.step == FlowStep::Review) {
     web::ViewData chooser;
     chooser.set("fixed", !flow.fixedAccount.empty()).set("accountId", flow.accountId);

@@ -17,7 +17,19 @@ function announce(header) {
   }
 }
 
-// Sends the file's bytes to the flow of `panel`; its answer replaces the panel.
+// The flow's answer replaces `panel`: its events are raised and focus goes where it says.
+async function show(panel, answer) {
+  const html = await answer.text();
+  const holder = document.createElement("div");
+  holder.innerHTML = html;
+  const fresh = holder.firstElementChild;
+  if (!fresh || !panel.isConnected) return;
+  panel.replaceWith(fresh);
+  announce(answer.headers.get("HX-Trigger"));
+  focusPanel(fresh);
+}
+
+// Sends the file's bytes to the flow of `panel`.
 async function upload(panel, file) {
   if (!panel || !file) return;
   const flow = panel.querySelector("input[name=flow]")?.value ?? "";
@@ -47,27 +59,40 @@ async function upload(panel, file) {
     panel.removeAttribute("aria-busy");
     return;
   }
-  const html = await answer.text();
-  const holder = document.createElement("div");
-  holder.innerHTML = html;
-  const fresh = holder.firstElementChild;
-  if (!fresh || !panel.isConnected) return;
-  panel.replaceWith(fresh);
-  globalThis.htmx?.process(fresh);
-  announce(answer.headers.get("HX-Trigger"));
-  focusPanel(fresh);
+  await show(panel, answer);
 }
 
-function submitWith(form, intent) {
-  const button = document.createElement("button");
-  button.type = "submit";
-  button.name = "intent";
-  button.value = intent;
-  button.hidden = true;
-  form.append(button);
-  form.requestSubmit(button);
-  button.remove();
+// Posts a step of the flow with its intent; one at a time, and what sent it shows it is busy.
+// Changes post directly rather than through a form submission, which the window would wait on.
+async function send(form, intent, sender) {
+  if (form.dataset.busy) return;
+  const body = new URLSearchParams(new FormData(form));
+  body.set("intent", intent || "refresh");
+  form.dataset.busy = "true";
+  form.setAttribute("aria-busy", "true");
+  for (const button of form.querySelectorAll("button[type=submit]")) button.disabled = true;
+  if (sender?.dataset.busyLabel) sender.textContent = sender.dataset.busyLabel;
+  const panel = form.closest(PANEL);
+  try {
+    const answer = await fetch("/import", {
+      method: "POST",
+      headers: { "Content-Type": "application/x-www-form-urlencoded", "HX-Request": "true" },
+      body,
+    });
+    await show(panel, answer);
+  } catch {
+    delete form.dataset.busy;
+    form.removeAttribute("aria-busy");
+    for (const button of form.querySelectorAll("button[type=submit]")) button.disabled = false;
+  }
 }
+
+document.addEventListener("submit", (event) => {
+  const form = event.target;
+  if (!(form instanceof HTMLFormElement) || !form.matches("form.import-form")) return;
+  event.preventDefault();
+  send(form, event.submitter?.value, event.submitter);
+});
 
 document.addEventListener("change", (event) => {
   const target = event.target;
@@ -78,8 +103,8 @@ document.addEventListener("change", (event) => {
   }
   const form = target.closest("form.import-form");
   if (!form) return;
-  if (target.matches("[data-import-category]")) submitWith(form, `category:${target.dataset.importCategory}`);
-  else if (target.matches("[data-import-refresh]")) submitWith(form, "refresh");
+  if (target.matches("[data-import-category]")) send(form, `category:${target.dataset.importCategory}`);
+  else if (target.matches("[data-import-refresh]")) send(form, "refresh");
 });
 
 // Enter in a text field sends its own intent (the new account's name creates it), never the
@@ -90,22 +115,7 @@ document.addEventListener("keydown", (event) => {
   if (!(target instanceof HTMLInputElement) || !target.closest("form.import-form")) return;
   event.preventDefault();
   const intent = target.dataset.enterIntent;
-  if (intent) submitWith(target.form, intent);
-});
-
-// A step in flight disables what sent it.
-document.addEventListener("htmx:beforeRequest", (event) => {
-  const form = event.target instanceof Element ? event.target.closest("form.import-form") : null;
-  if (!form) return;
-  const button = event.detail?.requestConfig?.triggeringEvent?.submitter;
-  for (const item of form.querySelectorAll("button[type=submit]")) item.disabled = true;
-  if (button?.dataset.busyLabel) button.textContent = button.dataset.busyLabel;
-  form.setAttribute("aria-busy", "true");
-});
-
-document.addEventListener("htmx:afterSwap", (event) => {
-  const panel = event.target instanceof Element ? event.target.closest?.(PANEL) ?? event.target : null;
-  if (panel?.matches?.(PANEL)) focusPanel(panel);
+  if (intent) send(target.form, intent);
 });
 
 // Dragging a file over the drop zone shows it; dropping it anywhere else on the window opens
