@@ -94,11 +94,11 @@ ImportPlan planImport(const std::vector<ReviewRow>& rows, const ReviewHousehold&
   std::unordered_set<std::string> usedKeys;
   auto keyFor = [&](const ReviewRow& row) -> std::string {
     if (row.duplicate) return row.importKey;
-    if (!household.existingKeys.contains(row.importKey) && usedKeys.insert(row.importKey).second)
+    if (!household.hasKey(row.importKey) && usedKeys.insert(row.importKey).second)
       return row.importKey;
     for (int suffix = 2;; ++suffix) {
       std::string key = row.importKey + "#" + std::to_string(suffix);
-      if (!household.existingKeys.contains(key) && usedKeys.insert(key).second) return key;
+      if (!household.hasKey(key) && usedKeys.insert(key).second) return key;
     }
   };
 

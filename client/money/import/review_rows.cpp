@@ -18,16 +18,16 @@
 namespace quorrel::statement {
 namespace {
 
-std::string lookAlikeKey(std::string_view date, double size, std::string_view currency,
-                         std::string_view type) {
-  std::string key(date);
-  key += '|';
-  json::appendNumber(key, size);
-  key += '|';
-  key += currency;
-  key += '|';
-  key += type;
-  return key;
+std::uint32_t currencyCode(std::string_view currency) {
+  std::uint32_t code = 0;
+  for (std::size_t index = 0; index < currency.size() && index < 4; ++index)
+    code = code << 8 | static_cast<unsigned char>(currency[index]);
+  return code;
+}
+
+std::int64_t dayNumber(std::string_view date) {
+  const std::optional<CivilDate> civil = parseDate(date);
+  return civil ? daysFromCivil(*civil) : std::numeric_limits<std::int64_t>::min();
 }
 
 // A recorded transfer as seen from the target account.
@@ -38,6 +38,7 @@ struct Candidate {
   std::string currency;
   bool cross = false;
   std::int64_t day = 0;
+  std::size_t order = 0; // in the stored list
   bool used = false;
 };
 
@@ -60,6 +61,7 @@ std::vector<Candidate> transferCandidates(const ReviewHousehold& household,
     candidate.otherAccount = std::string(candidate.moneyOut ? to : from);
     candidate.cross = cross;
     candidate.day = daysFromCivil(*date);
+    candidate.order = candidates.size();
     const double amount = json::numberMember(transfer, "amount").value_or(0);
     if (candidate.moneyOut || !cross) {
       candidate.size = amount;
@@ -98,6 +100,13 @@ const json::Value* accountById(const json::Value& accounts, std::string_view id)
 
 } // namespace
 
+std::size_t LookAlikeHash::operator()(const LookAlike& look) const noexcept {
+  std::size_t hash = std::hash<std::int64_t>()(look.day);
+  hash = hash * 1'000'003 ^ std::hash<double>()(look.size);
+  hash = hash * 1'000'003 ^ look.currency;
+  return hash * 2 + look.income;
+}
+
 double matchTolerance(double size, bool crossCurrency) {
   return crossCurrency ? std::max(0.005, 0.02 * std::abs(size)) : 0.005;
 }
@@ -131,26 +140,28 @@ ReviewHousehold reviewHousehold(const json::Value& transactions, const json::Val
   household.transfers = &transfers;
   household.transactions = &transactions;
   household.settings = &settings;
+  const std::uint32_t home = currencyCode(household.home);
   if (transactions.IsArray()) {
     household.lookAlikes.reserve(transactions.Size());
     for (const json::Value& entry : transactions.GetArray()) {
-      const std::string_view type = json::stringMember(entry, "type");
+      const bool income = json::stringMember(entry, "type") == "income";
       const double amount = json::numberMember(entry, "amount").value_or(0);
       const std::string_view date = json::stringMember(entry, "date");
-      std::string_view currency = json::stringMember(entry, "currency");
-      if (currency.empty()) currency = household.home;
-      ++household.lookAlikes[lookAlikeKey(date, std::abs(amount), currency, type)];
+      const std::string_view currency = json::stringMember(entry, "currency");
+      const std::string_view type = json::stringMember(entry, "type");
+      if (type == "payment" || income)
+        ++household.lookAlikes[LookAlike{dayNumber(date), std::abs(amount),
+                                         currency.empty() ? home : currencyCode(currency), income}];
       const std::string_view key = json::stringMember(entry, "importKey");
       if (key.empty()) continue;
-      household.existingKeys.emplace(key);
-      household.keyedEntries.try_emplace(std::string(key), std::string(date),
-                                         type == "payment" ? -std::abs(amount) : std::abs(amount));
+      household.keys.try_emplace(
+          key, StoredKey{date, type == "payment" ? -std::abs(amount) : std::abs(amount), true});
     }
   }
   if (transfers.IsArray())
     for (const json::Value& transfer : transfers.GetArray())
       if (const std::string_view key = json::stringMember(transfer, "importKey"); !key.empty())
-        household.existingKeys.emplace(key);
+        household.keys.try_emplace(key, StoredKey{});
   return household;
 }
 
@@ -161,9 +172,15 @@ std::vector<ReviewRow> computeReviewRows(const std::vector<ParsedRow>& rows,
   const json::Value* learnedList =
       household.settings ? json::member(*household.settings, "learnedCategories") : nullptr;
   const LearnedCategories learned(learnedList ? *learnedList : json::emptyArray());
+  const bool hasLearned = learnedList && learnedList->IsArray() && !learnedList->Empty();
+  // Statements repeat their merchants: each description is keyed once.
+  std::unordered_map<std::string_view, std::string> descriptionKeys;
   std::vector<Candidate> candidates = transferCandidates(household, accountId);
-  std::unordered_map<std::string, int> lookAlikes;             // used up as rows take them
-  std::unordered_map<std::string, std::string> fileCategories; // type, U+001F, description key
+  // By day, so each row looks only at the days within reach.
+  std::sort(candidates.begin(), candidates.end(),
+            [](const Candidate& left, const Candidate& right) { return left.day < right.day; });
+  std::unordered_map<LookAlike, int, LookAlikeHash> lookAlikes; // used up as rows take them
+  std::unordered_map<std::string, std::string> fileCategories;  // type, U+001F, description key
   std::unordered_map<std::string, std::pair<std::string, double>> seenKeys;
   const std::vector<std::string> keys = importKeys(rows);
 
@@ -182,8 +199,12 @@ std::vector<ReviewRow> computeReviewRows(const std::vector<ParsedRow>& rows,
     row.payee = parsed.payee;
 
     const std::optional<ImportRuleResult> rule =
-        importRuleResult(parsed.payee, parsed.description, ruleList);
-    const std::string descriptionSlot = row.type + '\x1F' + descriptionKey(parsed.description);
+        ruleList.empty() ? std::nullopt
+                         : importRuleResult(parsed.payee, parsed.description, ruleList);
+    auto known = descriptionKeys.find(parsed.description);
+    if (known == descriptionKeys.end())
+      known = descriptionKeys.emplace(parsed.description, descriptionKey(parsed.description)).first;
+    const std::string descriptionSlot = row.type + '\x1F' + known->second;
     std::string ruleCategory;
     if (rule) {
       ruleCategory = rule->category;
@@ -192,7 +213,8 @@ std::vector<ReviewRow> computeReviewRows(const std::vector<ParsedRow>& rows,
     if (!ruleCategory.empty()) {
       row.category = ruleCategory;
     } else {
-      std::string suggestion(learned.lookup(parsed.description, parsed.amount));
+      std::string suggestion(hasLearned ? learned.lookup(parsed.description, parsed.amount)
+                                        : std::string_view());
       if (suggestion.empty())
         if (const auto earlier = fileCategories.find(descriptionSlot);
             earlier != fileCategories.end())
@@ -208,15 +230,12 @@ std::vector<ReviewRow> computeReviewRows(const std::vector<ParsedRow>& rows,
     // Duplicates: the key is stored or earlier in this file, unless a reused FITID now names
     // another date or amount.
     bool reusedKey = false;
-    if (const auto stored = household.keyedEntries.find(row.importKey);
-        stored != household.keyedEntries.end()) {
-      if (row.importKey.starts_with("ofx:") &&
-          (stored->second.first != parsed.date || stored->second.second != parsed.amount))
+    if (const auto stored = household.keys.find(row.importKey); stored != household.keys.end()) {
+      if (stored->second.transaction && row.importKey.starts_with("ofx:") &&
+          (stored->second.date != parsed.date || stored->second.amount != parsed.amount))
         reusedKey = true;
       else
         row.duplicate = true;
-    } else if (household.existingKeys.contains(row.importKey)) {
-      row.duplicate = true;
     }
     if (const auto earlier = seenKeys.find(row.importKey); earlier != seenKeys.end()) {
       if (earlier->second.first != parsed.date || earlier->second.second != parsed.amount)
@@ -227,17 +246,22 @@ std::vector<ReviewRow> computeReviewRows(const std::vector<ParsedRow>& rows,
       seenKeys.emplace(row.importKey, std::make_pair(parsed.date, parsed.amount));
     }
 
+    const std::int64_t day = dayNumber(parsed.date);
     if (!row.duplicate && !candidates.empty()) {
-      const std::optional<CivilDate> date = parseDate(parsed.date);
-      const std::int64_t day = date ? daysFromCivil(*date) : 0;
       const bool moneyOut = parsed.amount < 0;
       Candidate* nearest = nullptr;
       std::int64_t nearestDistance = std::numeric_limits<std::int64_t>::max();
-      for (Candidate& candidate : candidates) {
+      auto first = std::lower_bound(
+          candidates.begin(), candidates.end(), day - 5,
+          [](const Candidate& candidate, std::int64_t from) { return candidate.day < from; });
+      for (auto it = first; it != candidates.end() && it->day <= day + 5; ++it) {
+        Candidate& candidate = *it;
         if (candidate.used || candidate.moneyOut != moneyOut || candidate.currency != row.currency)
           continue;
         const std::int64_t distance = std::abs(candidate.day - day);
-        if (distance > 5 || distance >= nearestDistance) continue;
+        if (distance > 5 || distance > nearestDistance ||
+            (distance == nearestDistance && candidate.order > nearest->order))
+          continue;
         if (std::abs(candidate.size - row.size()) > matchTolerance(candidate.size, candidate.cross))
           continue;
         nearest = &candidate;
@@ -250,7 +274,7 @@ std::vector<ReviewRow> computeReviewRows(const std::vector<ParsedRow>& rows,
       }
     }
 
-    const std::string lookAlike = lookAlikeKey(parsed.date, row.size(), row.currency, row.type);
+    const LookAlike lookAlike{day, row.size(), currencyCode(row.currency), row.type == "income"};
     if (const auto stored = household.lookAlikes.find(lookAlike);
         stored != household.lookAlikes.end()) {
       int& used = lookAlikes[lookAlike];

@@ -6,8 +6,10 @@
 #include "client/core/json.h"
 #include "client/money/import/statement_rows.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -47,15 +49,37 @@ struct ReviewRow {
   double size() const { return source.amount < 0 ? -source.amount : source.amount; }
 };
 
+// An entry's look: its day, size, currency and type, packed for counting many.
+struct LookAlike {
+  std::int64_t day = 0;
+  double size = 0;
+  std::uint32_t currency = 0; // three letters
+  bool income = false;
+  friend bool operator==(const LookAlike&, const LookAlike&) = default;
+};
+
+struct LookAlikeHash {
+  std::size_t operator()(const LookAlike& look) const noexcept;
+};
+
+// A stored import key: the date and signed amount of the first transaction that had it (none for
+// a transfer's).
+struct StoredKey {
+  std::string_view date;
+  double amount = 0;
+  bool transaction = false;
+};
+
 // What the review needs from the household, gathered once per stored document: it is the part
-// that counts every stored entry, and it does not depend on the file.
+// that counts every stored entry, and it does not depend on the file. It reads the household's
+// lists in place, so they must outlive it.
 struct ReviewHousehold {
   std::string home;
   std::string foreign;
-  std::unordered_set<std::string> existingKeys;
-  // Stored transactions by import key: date and signed amount of the first.
-  std::unordered_map<std::string, std::pair<std::string, double>> keyedEntries;
-  std::unordered_map<std::string, int> lookAlikes; // date | size | currency | type
+  std::unordered_map<std::string_view, StoredKey> keys;
+  std::unordered_map<LookAlike, int, LookAlikeHash> lookAlikes;
+
+  bool hasKey(std::string_view key) const { return keys.contains(key); }
   const json::Value* accounts = nullptr;
   const json::Value* transfers = nullptr;
   const json::Value* transactions = nullptr;
