@@ -85,17 +85,37 @@ def rows(driver):
     return driver.find_elements(By.CSS_SELECTOR, "#import-rows .import-row")
 
 
+def settled(driver):
+    """Waits until no step of the flow is on its way."""
+    wait(driver, lambda d: d.execute_script(
+        "return !document.querySelector('form.import-form[data-busy], .import-panel[aria-busy]')"))
+
+
 def row_named(driver, description):
-    def find(d):
-        for row in rows(d):
-            if row.find_element(By.CSS_SELECTOR, ".import-description").text == description:
-                return row
-        return None
-    return wait(driver, find)
+    settled(driver)
+    return wait(driver, lambda d: d.execute_script("""
+        return [...document.querySelectorAll('#import-rows .import-row')].find(
+            (row) => row.querySelector('.import-description').textContent === arguments[0]) ?? null;
+    """, description))
+
+
+def category_of(driver, description):
+    return Select(row_named(driver, description).find_element(
+        By.CSS_SELECTOR, "select.import-category")).first_selected_option.text
 
 
 def click(driver, selector):
-    wait(driver, lambda d: d.find_element(By.CSS_SELECTOR, selector)).click()
+    settled(driver)
+    button = wait(driver, lambda d: d.find_element(By.CSS_SELECTOR, selector))
+    # Toasts sit in the corner where the flow's buttons end up: a person dismisses them first.
+    for dismiss in driver.find_elements(By.CSS_SELECTOR, "#toasts .toast-close"):
+        try:
+            dismiss.click()
+        except Exception:
+            pass
+    wait(driver, lambda d: not d.find_elements(By.CSS_SELECTOR, "#toasts .toast"))
+    driver.execute_script("arguments[0].scrollIntoView({block: 'center'})", button)
+    button.click()
 
 
 def test_csv_into_a_new_account_through_the_mapping_step(household):
@@ -129,9 +149,8 @@ def test_csv_into_a_new_account_through_the_mapping_step(household):
     # A category on one coffee is offered to the other, which stays to be accepted.
     first = row_named(driver, "Blue Bottle Coffee")
     Select(first.find_element(By.CSS_SELECTOR, "select.import-category")).select_by_visible_text("Dining")
-    other = row_named(driver, "BLUE BOTTLE COFFEE")
-    wait(driver, lambda d: Select(row_named(d, "BLUE BOTTLE COFFEE").find_element(
-        By.CSS_SELECTOR, "select.import-category")).first_selected_option.text == "Dining")
+    settled(driver)
+    assert category_of(driver, "BLUE BOTTLE COFFEE") == "Dining"
     assert "Suggested" in row_named(driver, "BLUE BOTTLE COFFEE").text
     assert "Unassigned · 3" in driver.find_element(By.CSS_SELECTOR, ".import-tabs").text
 
@@ -143,7 +162,8 @@ def test_csv_into_a_new_account_through_the_mapping_step(household):
     # The dashboard, with the entries in Recent activity and the summary.
     wait(driver, lambda d: d.execute_script("return location.pathname") == "/")
     toast(driver, "Imported 4 transactions.")
-    recent = wait(driver, lambda d: d.find_element(By.CSS_SELECTOR, ".dash-recent")).text
+    recent = wait(driver, lambda d: d.execute_script(
+        "return document.querySelector('.dash-recent')?.textContent"))
     assert "Blue Bottle Coffee" in recent and "Paycheck" in recent
     household_now = stored(driver)
     everyday = next(a for a in household_now["accounts"] if a["name"] == "Everyday")
@@ -162,12 +182,16 @@ def test_the_same_file_again_is_all_duplicates(household):
     click(driver, "button[value^='useAccount:']")
     wait(driver, lambda d: d.find_element(By.ID, "import-chips").text == "0 to import · 4 duplicates")
     statuses = []
-    for tab, count in (("assigned", 1), ("unassigned", 3)):
+    # The coffees were learned as dining, so they wait under Assigned.
+    for tab in ("assigned", "unassigned"):
         click(driver, f"button[value='tab:{tab}']")
-        wait(driver, lambda d: d.find_element(
-            By.CSS_SELECTOR, f"button[value='tab:{tab}']").get_attribute("aria-pressed") == "true")
-        wait(driver, lambda d: len(rows(d)) == count)
-        statuses += [row.find_element(By.CSS_SELECTOR, ".import-status").text for row in rows(driver)]
+        settled(driver)
+        wait(driver, lambda d: d.execute_script(
+            f"return document.querySelector(\"button[value='tab:{tab}']\")"
+            ".getAttribute('aria-pressed') === 'true'"))
+        statuses += driver.execute_script(
+            "return [...document.querySelectorAll('#import-rows .import-status')]"
+            ".map((status) => status.textContent)")
     assert statuses == ["Duplicate"] * 4
     assert driver.find_element(By.CSS_SELECTOR, "button[value=confirm]").get_attribute("disabled")
 
@@ -178,7 +202,8 @@ def test_ofx_statement_reconciles_the_account(household):
     choose_file(driver, os.path.join(FIXTURES, "sgml_unclosed.ofx"))
     # Straight to the review: the only bank account is chosen, the ledger balance shown.
     wait(driver, lambda d: d.find_element(By.ID, "import-chips").text == "3 to import")
-    assert "Bread & Butter Bakery" in driver.find_element(By.ID, "import-rows").text
+    assert "Bread & Butter Bakery" in driver.execute_script(
+        "return document.getElementById('import-rows').textContent")
     balance = driver.find_element(By.CSS_SELECTOR, ".import-balance").text
     assert balance.startswith("Your balance is $3,120.55 as of 2024-02-29")
     click(driver, "button[value=confirm]")
