@@ -100,13 +100,6 @@ const json::Value* accountById(const json::Value& accounts, std::string_view id)
 
 } // namespace
 
-std::size_t LookAlikeHash::operator()(const LookAlike& look) const noexcept {
-  std::size_t hash = std::hash<std::int64_t>()(look.day);
-  hash = hash * 1'000'003 ^ std::hash<double>()(look.size);
-  hash = hash * 1'000'003 ^ look.currency;
-  return hash * 2 + look.income;
-}
-
 double matchTolerance(double size, bool crossCurrency) {
   return crossCurrency ? std::max(0.005, 0.02 * std::abs(size)) : 0.005;
 }
@@ -150,14 +143,16 @@ ReviewHousehold reviewHousehold(const json::Value& transactions, const json::Val
       const std::string_view currency = json::stringMember(entry, "currency");
       const std::string_view type = json::stringMember(entry, "type");
       if (type == "payment" || income)
-        ++household.lookAlikes[LookAlike{dayNumber(date), std::abs(amount),
-                                         currency.empty() ? home : currencyCode(currency), income}];
+        household.lookAlikes.push_back(LookAlike{dayNumber(date), std::abs(amount),
+                                                 currency.empty() ? home : currencyCode(currency),
+                                                 income});
       const std::string_view key = json::stringMember(entry, "importKey");
       if (key.empty()) continue;
       household.keys.try_emplace(
           key, StoredKey{date, type == "payment" ? -std::abs(amount) : std::abs(amount), true});
     }
   }
+  std::sort(household.lookAlikes.begin(), household.lookAlikes.end());
   if (transfers.IsArray())
     for (const json::Value& transfer : transfers.GetArray())
       if (const std::string_view key = json::stringMember(transfer, "importKey"); !key.empty())
@@ -179,8 +174,8 @@ std::vector<ReviewRow> computeReviewRows(const std::vector<ParsedRow>& rows,
   // By day, so each row looks only at the days within reach.
   std::sort(candidates.begin(), candidates.end(),
             [](const Candidate& left, const Candidate& right) { return left.day < right.day; });
-  std::unordered_map<LookAlike, int, LookAlikeHash> lookAlikes; // used up as rows take them
-  std::unordered_map<std::string, std::string> fileCategories;  // type, U+001F, description key
+  std::unordered_map<std::size_t, std::size_t> lookAlikesUsed; // by the first of equal looks
+  std::unordered_map<std::string, std::string> fileCategories; // type, U+001F, description key
   std::unordered_map<std::string, std::pair<std::string, double>> seenKeys;
   const std::vector<std::string> keys = importKeys(rows);
 
@@ -275,10 +270,12 @@ std::vector<ReviewRow> computeReviewRows(const std::vector<ParsedRow>& rows,
     }
 
     const LookAlike lookAlike{day, row.size(), currencyCode(row.currency), row.type == "income"};
-    if (const auto stored = household.lookAlikes.find(lookAlike);
-        stored != household.lookAlikes.end()) {
-      int& used = lookAlikes[lookAlike];
-      if (used < stored->second) {
+    const auto [from, to] =
+        std::equal_range(household.lookAlikes.begin(), household.lookAlikes.end(), lookAlike);
+    if (from != to) {
+      std::size_t& used =
+          lookAlikesUsed[static_cast<std::size_t>(from - household.lookAlikes.begin())];
+      if (used < static_cast<std::size_t>(to - from)) {
         ++used;
         if (!row.duplicate && !row.counterpartTransfer) row.probableDuplicate = true;
       }

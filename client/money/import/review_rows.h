@@ -55,11 +55,7 @@ struct LookAlike {
   double size = 0;
   std::uint32_t currency = 0; // three letters
   bool income = false;
-  friend bool operator==(const LookAlike&, const LookAlike&) = default;
-};
-
-struct LookAlikeHash {
-  std::size_t operator()(const LookAlike& look) const noexcept;
+  friend auto operator<=>(const LookAlike&, const LookAlike&) = default;
 };
 
 // A stored import key: the date and signed amount of the first transaction that had it (none for
@@ -77,7 +73,9 @@ struct ReviewHousehold {
   std::string home;
   std::string foreign;
   std::unordered_map<std::string_view, StoredKey> keys;
-  std::unordered_map<LookAlike, int, LookAlikeHash> lookAlikes;
+  // Every stored payment and income, sorted: equal looks sit together, found by binary search
+  // without a hash node per entry.
+  std::vector<LookAlike> lookAlikes;
 
   bool hasKey(std::string_view key) const { return keys.contains(key); }
   const json::Value* accounts = nullptr;
