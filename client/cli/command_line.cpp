@@ -6,6 +6,7 @@
 #include "client/cli/envelope_commands.h"
 #include "client/cli/export_commands.h"
 #include "client/cli/household_command.h"
+#include "client/cli/import_command.h"
 #include "client/cli/op_command.h"
 #include "client/cli/page_commands.h"
 #include "client/cli/reports/report_command.h"
@@ -41,6 +42,7 @@ int runCommandLine(int argc, char** argv) {
   addEnvelopeCommands(app);
   addOpCommand(app, dataDirectory);
   addHouseholdCommand(app, dataDirectory);
+  addImportCommand(app, dataDirectory);
   addPageCommands(app, dataDirectory);
   addReportCommand(app, dataDirectory);
   addExportCommands(app, dataDirectory);

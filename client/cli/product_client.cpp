@@ -13,6 +13,7 @@
 #include "client/money/categories/categories_group.h"
 #include "client/money/entry/entry_page.h"
 #include "client/money/find/find_page.h"
+#include "client/money/import/import_page.h"
 #include "client/money/planning/planning_page.h"
 #include "client/security/setup/setup_pages.h"
 
@@ -30,6 +31,7 @@ std::unique_ptr<web::AppClient> makeProductClient(const std::filesystem::path& d
   bills::registerBillsPages(*client);
   find::registerFindPage(*client);
   calendar::registerCalendarPage(*client);
+  statement::registerImportPages(*client);
   const std::shared_ptr<settings::SettingsPage> settingsPage = settings::registerSettings(*client);
   settingsPage->setGroup("categories", categories::categoriesGroup(client->mutations()));
   settingsPage->setGroup("automation", categories::automationGroup(client->mutations()));

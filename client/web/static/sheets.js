@@ -13,6 +13,7 @@ const BUILT = {
   account: "/accounts",
   transfer: "/find",
   calendar: "/calendar",
+  import: "/import",
 };
 const BUILT_ID = "built-sheet";
 

@@ -1,0 +1,42 @@
+// One open import flow: where it is, what it was opened with, and its session.
+#pragma once
+
+#include "client/core/json.h"
+#include "client/money/import/import_session.h"
+
+#include <map>
+#include <memory>
+#include <string>
+
+namespace quorrel::statement {
+
+enum class FlowStep { Upload, Map, Review, Confirm };
+
+struct ImportFlow {
+  std::string id;
+  bool sheet = false;
+  std::string fixedAccount; // set: the account cannot change
+  std::string accountId;    // the chosen account
+  std::string kind;         // the account kind asked for (page variant)
+  FlowStep step = FlowStep::Upload;
+  std::optional<ImportSession> session;
+  json::Document rules{rapidjson::kArrayType}; // the working rule list
+  std::string message;                         // under the step
+  std::string focus;                           // the control to focus once drawn
+  bool showAssigned = false;
+  std::size_t shown = 100; // rows shown in the list
+};
+
+// The open flows, by id. Old flows are dropped once more than a few are open: a flow whose
+// window went away is never closed by it.
+class ImportFlows {
+public:
+  ImportFlow& open(bool sheet, std::string fixedAccount);
+  ImportFlow* find(std::string_view id);
+
+private:
+  std::map<std::string, std::unique_ptr<ImportFlow>, std::less<>> flows_;
+  std::vector<std::string> order_;
+};
+
+} // namespace quorrel::statement
