@@ -1,7 +1,7 @@
 // The entry forms' behaviour in the page: choices that change the form redraw it from the
 // client, amounts update the split and rate lines as they are typed, tags become chips, a save in
 // flight cannot be sent twice, and a finished save closes the sheet and redraws the page.
-import { announce } from "./mutations.js";
+import { announce, postForm } from "./mutations.js";
 import { closeSheet, focusPanel, loadSheet } from "./sheets.js";
 
 const BUSY_INTENTS = new Set(["save", "delete", "confirm", "reject", "done", "newCategory"]);
@@ -244,18 +244,7 @@ document.addEventListener(
     }
     clearTimeout(liveTimer);
     pending(1);
-    let answer;
-    try {
-      answer = await fetch("/add", {
-        method: "POST",
-        headers: { "Content-Type": "application/x-www-form-urlencoded", "HX-Request": "true" },
-        body,
-      });
-    } catch {
-      document.dispatchEvent(new CustomEvent("quorrel:toast", { detail: {
-        tone: "error",
-        message: "Couldn't save — check your connection and try again. Your changes are still here." } }));
-    }
+    const answer = await postForm("/add", body);
     delete form.dataset.busy;
     if (button) {
       button.classList.remove("is-busy");

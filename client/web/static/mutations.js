@@ -38,3 +38,20 @@ export async function postMutation(resource, payload) {
     return { ok: false, error: FAILED };
   }
 }
+
+// Posts a page form's fields (as htmx would) and resolves to the answer, or to null when the app
+// could not be reached; that failure is shown as the usual toast, and the form keeps its fields.
+export async function postForm(path, body) {
+  try {
+    return await fetch(path, {
+      method: "POST",
+      headers: { "Content-Type": "application/x-www-form-urlencoded", "HX-Request": "true" },
+      body,
+    });
+  } catch {
+    document.dispatchEvent(new CustomEvent("quorrel:toast", { detail: {
+      tone: "error",
+      message: "Couldn't save — check your connection and try again. Your changes are still here." } }));
+    return null;
+  }
+}

@@ -3,6 +3,7 @@
 // cannot be sent twice; a finished change closes the sheet and draws the tab again. Choices that
 // reshape a form redraw it, and after a failed save the checks rerun as fields change. The risk
 // view's choices rerun the simulation as soon as they change.
+import { postForm } from "./mutations.js";
 import { closeSheet, focusPanel } from "./sheets.js";
 
 const BUSY = /^(save|delete|add|record|remove|duplicate|pin|unpin)/i;
@@ -82,18 +83,7 @@ document.addEventListener(
       button.disabled = true;
     }
     pending(1);
-    let answer;
-    try {
-      answer = await fetch("/planning", {
-        method: "POST",
-        headers: { "Content-Type": "application/x-www-form-urlencoded", "HX-Request": "true" },
-        body,
-      });
-    } catch {
-      document.dispatchEvent(new CustomEvent("quorrel:toast", { detail: {
-        tone: "error",
-        message: "Couldn't save — check your connection and try again. Your changes are still here." } }));
-    }
+    const answer = await postForm("/planning", body);
     delete form.dataset.busy;
     if (button) {
       button.classList.remove("is-busy");
