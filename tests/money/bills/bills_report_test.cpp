@@ -2,7 +2,7 @@
 // charges as JSON, and one line with status 1 for a bad date.
 #include "client/core/json.h"
 #include "client/core/json_access.h"
-#include "tests/support/run_quorrel.h"
+#include "tests/support/command_household.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -16,30 +16,7 @@ using quorrel::testing::CommandOutcome;
 using quorrel::testing::runQuorrel;
 namespace json = quorrel::json;
 
-class BillsReport : public ::testing::Test {
-protected:
-  BillsReport() {
-    std::string pattern = ::testing::TempDir() + "quorrel_bills_XXXXXX";
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    directory_ = pattern;
-    setenv("QUORREL_NOW", "2026-12-15T09:00:00+00:00", 1);
-  }
-  ~BillsReport() override {
-    unsetenv("QUORREL_NOW");
-    std::error_code ignored;
-    std::filesystem::remove_all(directory_, ignored);
-  }
-
-  CommandOutcome run(const std::string& arguments) {
-    return runQuorrel("--data-dir '" + directory_.string() + "' " + arguments, "");
-  }
-  void op(const std::string& resource, const std::string& payload) {
-    const CommandOutcome done = run("op " + resource + " '" + payload + "'");
-    ASSERT_EQ(done.status, 0) << done.err;
-  }
-
-  std::filesystem::path directory_;
-};
+using BillsReport = quorrel::testing::CommandHousehold;
 
 TEST_F(BillsReport, OccurrencesFiguresAndCandidates) {
   op("bills",
