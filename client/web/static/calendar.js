@@ -1,6 +1,7 @@
-// The calendar's moves: arrow keys walk the days, Enter or Space opens a day, Page Up and Page
-// Down change the month, and a transaction chip dragged to another day is re-dated there.
-import { openSheet } from "/sheets.js";
+// The calendar's moves: arrow keys walk the days, Enter or Space opens a day, `n` or a click on a
+// day adds an entry on it, Page Up and Page Down change the month, a transaction chip dragged to
+// another day is re-dated there, and the day sheet asks before it deletes.
+import { focusPanel, openSheet } from "/sheets.js";
 
 const DRAG_THRESHOLD = 4;
 let selected = null;
@@ -45,10 +46,23 @@ function loadMonth(query, then) {
     });
 }
 
+// The page's address (month, filters, view) as the client drew it.
+function pageQuery() {
+  return page()?.dataset.query ?? "";
+}
+
 function monthQuery(month) {
-  const query = new URLSearchParams(location.search);
+  const query = new URLSearchParams(pageQuery());
   query.set("month", month);
   return query.toString();
+}
+
+function openDay(date, from) {
+  openSheet("calendar", "", `${pageQuery()}&sheet=1&day=${date}`, from);
+}
+
+function openAdd(date, from) {
+  openSheet("calendar", "", `${pageQuery()}&sheet=1&add=${date}`, from);
 }
 
 document.addEventListener("keydown", (event) => {
@@ -65,7 +79,10 @@ document.addEventListener("keydown", (event) => {
   } else if ((event.key === "Enter" || event.key === " ") && selected && dayCell(selected)) {
     if (event.target instanceof Element && event.target.closest("button, a")) return;
     event.preventDefault();
-    openSheet("calendar", "", `sheet=1&day=${selected}`, dayCell(selected));
+    openDay(selected, dayCell(selected));
+  } else if (event.key === "n" && selected && dayCell(selected)) {
+    event.preventDefault();
+    openAdd(selected, dayCell(selected));
   } else if (event.key === "PageUp" || event.key === "PageDown") {
     event.preventDefault();
     const [y, m] = month.split("-").map(Number);
@@ -114,7 +131,7 @@ document.addEventListener("pointerup", (event) => {
   // The chip moves at once; the answer draws the month as stored, so a refused move puts it back.
   to.querySelector(".calendar-chips")?.append(chip.closest("li"));
   const root = page();
-  const form = Object.fromEntries(new URLSearchParams(location.search));
+  const form = Object.fromEntries(new URLSearchParams(pageQuery()));
   Object.assign(form, { intent: "move", id: chip.dataset.id, date: to.dataset.date, month: root.dataset.month });
   globalThis.htmx?.ajax("POST", "/calendar", { target: "#calendar-page", swap: "outerHTML", values: form });
 });
@@ -130,3 +147,34 @@ document.addEventListener(
   },
   true,
 );
+
+// A click on a day, away from its entries and its number, adds an entry on it.
+document.addEventListener("click", (event) => {
+  const target = event.target instanceof Element ? event.target : null;
+  const day = target?.closest("#calendar-grid .calendar-day");
+  if (!day || target.closest("button, a, input")) return;
+  select(day.dataset.date);
+  openAdd(day.dataset.date, day);
+});
+
+// Deleting from the day sheet asks first; Cancel puts focus back on the Delete button.
+document.addEventListener("click", (event) => {
+  const target = event.target instanceof Element ? event.target : null;
+  const form = target?.closest("form.calendar-delete");
+  if (!form) return;
+  const confirm = form.querySelector("[data-calendar-confirm]");
+  if (target.closest("[data-calendar-delete]")) {
+    confirm.hidden = false;
+    confirm.querySelector("[data-calendar-cancel]").focus();
+  } else if (target.closest("[data-calendar-cancel]")) {
+    confirm.hidden = true;
+    form.querySelector("[data-calendar-delete]").focus();
+  }
+});
+
+// The day sheet drawn again after a change keeps focus inside it.
+document.addEventListener("htmx:afterSettle", () => {
+  const sheet = document.getElementById("built-sheet");
+  if (sheet?.open && sheet.querySelector(".calendar-day-panel") && !sheet.contains(document.activeElement))
+    focusPanel(sheet);
+});

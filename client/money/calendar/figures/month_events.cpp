@@ -39,10 +39,6 @@ std::vector<std::string_view> tagsOf(const json::Value& record) {
   return tags;
 }
 
-bool inRange(std::string_view date, std::string_view from, std::string_view to) {
-  return date.size() >= 10 && date.substr(0, 10) >= from && date.substr(0, 10) <= to;
-}
-
 const json::Value& groupMap(const operations::FinanceData& data) {
   const json::Value* groups = json::objectMember(data.settings(), "categoryGroups");
   return groups ? *groups : json::emptyObject();
@@ -58,7 +54,7 @@ accountNames(const operations::FinanceData& data) {
 }
 
 CalendarEvent billEvent(const bills::Occurrence& occurrence,
-                        const display::CurrencyConverter& converter) {
+                        const display::CurrencyConverter& converter, const json::Value& groups) {
   const json::Value& bill = *occurrence.bill;
   CalendarEvent event;
   event.kind = EventKind::Bill;
@@ -74,8 +70,10 @@ CalendarEvent billEvent(const bills::Occurrence& occurrence,
   event.currency = occurrence.currency;
   event.label = std::string(json::stringMember(bill, "name"));
   event.categories = {event.category};
-  const std::string_view group = json::stringMember(bill, "group");
-  if (!group.empty()) event.groups = {std::string(group)};
+  // A bill without a group of its own is in its category's first group.
+  std::string group(json::stringMember(bill, "group"));
+  if (group.empty()) group = firstGroupOf(groups, event.category);
+  if (!group.empty()) event.groups = {group};
   event.tags = tagsOf(bill);
   const std::string_view account = json::stringMember(bill, "accountId");
   if (!account.empty()) event.accounts = {account};
@@ -212,6 +210,7 @@ std::string_view directionName(Direction direction) {
 }
 
 std::vector<CalendarEvent> eventsBetween(const operations::FinanceData& data,
+                                         const DateIndex& index,
                                          const display::CurrencyConverter& converter,
                                          std::string_view from, std::string_view to,
                                          std::string_view today) {
@@ -219,18 +218,16 @@ std::vector<CalendarEvent> eventsBetween(const operations::FinanceData& data,
   const std::string month =
       from.substr(0, 7) == to.substr(0, 7) ? std::string(from.substr(0, 7)) : std::string();
   const bills::PaymentIndex payments(data.billPayments(), month);
+  const json::Value& groups = groupMap(data);
   for (const bills::Occurrence& occurrence :
        bills::occurrencesBetween(data.bills(), payments, data.accounts(),
                                  {from, to, today, bills::AccountRule::ActiveAccountOnly}))
-    if (!occurrence.skipped) events.push_back(billEvent(occurrence, converter));
+    if (!occurrence.skipped) events.push_back(billEvent(occurrence, converter, groups));
   const auto names = accountNames(data);
-  for (const json::Value& transfer : data.transfers().GetArray())
-    if (transfer.IsObject() && inRange(json::stringMember(transfer, "date"), from, to))
-      events.push_back(transferEvent(transfer, converter, names));
-  const json::Value& groups = groupMap(data);
-  for (const json::Value& entry : data.transactions().GetArray())
-    if (entry.IsObject() && inRange(json::stringMember(entry, "date"), from, to))
-      events.push_back(transactionEvent(entry, converter, groups));
+  for (const DatedRecord& transfer : index.transfersBetween(from, to))
+    events.push_back(transferEvent(*transfer.record, converter, names));
+  for (const DatedRecord& entry : index.transactionsBetween(from, to))
+    events.push_back(transactionEvent(*entry.record, converter, groups));
   return events;
 }
 

@@ -51,6 +51,12 @@ std::array<std::string, 42> gridDates(std::string_view month) {
 MonthGrid monthGrid(const operations::FinanceData& data,
                     const display::CurrencyConverter& converter, std::string_view month,
                     std::string_view today, const CalendarFilters& filters) {
+  return monthGrid(data, DateIndex(data), converter, month, today, filters);
+}
+
+MonthGrid monthGrid(const operations::FinanceData& data, const DateIndex& index,
+                    const display::CurrencyConverter& converter, std::string_view month,
+                    std::string_view today, const CalendarFilters& filters) {
   MonthGrid grid;
   if (!isValidMonth(month)) return grid;
   grid.month = std::string(month);
@@ -61,7 +67,8 @@ MonthGrid monthGrid(const operations::FinanceData& data,
     grid.days[i].inMonth = monthOf(dates[i]) == month;
     cellOf[dates[i]] = i;
   }
-  for (CalendarEvent& event : eventsBetween(data, converter, dates.front(), dates.back(), today)) {
+  for (CalendarEvent& event :
+       eventsBetween(data, index, converter, dates.front(), dates.back(), today)) {
     if (!passes(event, filters)) continue;
     const auto cell = cellOf.find(event.date);
     if (cell != cellOf.end()) grid.days[cell->second].events.push_back(std::move(event));

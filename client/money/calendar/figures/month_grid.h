@@ -3,6 +3,7 @@
 
 #include "client/money/calendar/figures/calendar_event.h"
 #include "client/money/calendar/figures/calendar_filters.h"
+#include "client/money/calendar/figures/date_index.h"
 
 #include <array>
 #include <string>
@@ -46,6 +47,10 @@ std::array<std::string, 42> gridDates(std::string_view month);
 
 // The month's grid with the filtered entries of every shown day (days of the neighbouring months
 // too). An invalid month gives an empty grid.
+// `index` must have been built from `data`; without one, the month reads the whole household.
+MonthGrid monthGrid(const operations::FinanceData& data, const DateIndex& index,
+                    const display::CurrencyConverter& converter, std::string_view month,
+                    std::string_view today, const CalendarFilters& filters);
 MonthGrid monthGrid(const operations::FinanceData& data,
                     const display::CurrencyConverter& converter, std::string_view month,
                     std::string_view today, const CalendarFilters& filters);
