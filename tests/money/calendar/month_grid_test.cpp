@@ -13,7 +13,7 @@ namespace {
 // November 2026 (it starts on a Sunday), seen on 15 December.
 const char* const kHousehold = R"({
   "settings": {"homeCurrency": "USD", "foreignCurrency": "EUR", "defaultRate": 1.2,
-               "categoryGroups": {"food": ["groceries", "dining"], "housing": ["rent", "home"]}},
+               "categoryGroups": {"food": ["groceries", "dining"], "housing": ["rent", "home", "utilities"]}},
   "accounts": [
     {"id": "chk", "name": "Checking", "type": "checking", "currency": "USD"},
     {"id": "sav", "name": "Savings", "type": "savings", "currency": "USD"},
@@ -155,6 +155,10 @@ TEST(CalendarGrid, Filters) {
       {"a split matches on its second part's category", {.categories = {"groceries"}}, {"t-split"}},
       {"and on its second part's group", {.groups = {"food"}}, {"t-split", "t-cafe"}},
       {"the first part takes the entry's group", {.groups = {"lifestyle"}}, {"t-split"}},
+      {"a bill without a group is in its category's",
+       {.groups = {"housing"}},
+       {"bill-rent-2026-11-12", "bill-phone-2026-11-12", "bill-rent-2026-12-12",
+        "bill-phone-2026-12-12"}},
       {"direction in", {.direction = "in"}, {"t-pay"}},
       {"neutral entries are neither in nor out", {.direction = "out", .types = {"withdraw"}}, {}},
       {"a transfer matches either account", {.accounts = {"sav"}}, {"x-fee", "x-free"}},
