@@ -1,5 +1,5 @@
 // The calendar for a household of 100,000 transactions: the month page as the client draws it
-// again, and a month's grid alone.
+// again, and a month's grid alone (from the date index the page keeps per household version).
 #include "client/core/clock.h"
 #include "client/core/json.h"
 #include "client/core/operations/finance_data.h"
@@ -30,6 +30,7 @@ struct CalendarSetup {
       std::make_shared<json::Document>(json::parse(bench::generateHouseholdText(kTransactions))),
       "local");
   display::CurrencyConverter converter{display::householdMoneyOf(*data.document())};
+  calendar::DateIndex index{data};
 };
 
 CalendarSetup& setup() {
@@ -41,8 +42,8 @@ void CalendarMonthGrid(benchmark::State& state) {
   const CalendarSetup& household = setup();
   std::size_t entries = 0;
   for (auto _ : state) {
-    const calendar::MonthGrid grid =
-        calendar::monthGrid(household.data, household.converter, kMonth, "2025-12-15", {});
+    const calendar::MonthGrid grid = calendar::monthGrid(
+        household.data, household.index, household.converter, kMonth, "2025-12-15", {});
     entries = 0;
     for (const calendar::CalendarDay& day : grid.days)
       entries += day.events.size();
@@ -57,9 +58,10 @@ std::filesystem::path temporaryDirectory() {
   return pattern;
 }
 
-// The month page drawn again for the same household; the converter it keeps per household is
-// built by a first draw before the timed ones.
-void CalendarPageRender(benchmark::State& state) {
+// The month page drawn again for the same household with the address's `parameters`; what it
+// keeps per household version (converter, date index, filter choices) is built by a first draw
+// before the timed ones.
+void drawCalendarPage(benchmark::State& state, const web::Parameters& parameters) {
   const PinnedClock clock = *pinnedClockFromText("2025-12-15T09:00:00Z");
   const ScopedClock scoped(clock);
   const std::filesystem::path directory = temporaryDirectory();
@@ -72,7 +74,7 @@ void CalendarPageRender(benchmark::State& state) {
     household.fill(setup().data);
     const web::PageHandler draw = calendar::calendarPageReader();
     web::Request request;
-    request.parameters.push_back({"month", kMonth});
+    request.parameters = parameters;
     const std::string route = "/calendar";
     const web::PageRequest pageRequest{request, route, services};
     draw(pageRequest);
@@ -85,7 +87,23 @@ void CalendarPageRender(benchmark::State& state) {
   std::filesystem::remove_all(directory, ignored);
 }
 
+void CalendarPageRender(benchmark::State& state) {
+  drawCalendarPage(state, {{"month", kMonth}});
+}
+
+// The heat map with the scheduled panel beside it.
+void CalendarHeatMapWithPanel(benchmark::State& state) {
+  drawCalendarPage(state, {{"month", kMonth}, {"view", "heatmap"}, {"rail", "1"}});
+}
+
+// The month as a list by day: every entry of the month drawn.
+void CalendarAgenda(benchmark::State& state) {
+  drawCalendarPage(state, {{"month", kMonth}, {"view", "agenda"}});
+}
+
 } // namespace
 
 BENCHMARK(CalendarMonthGrid)->Unit(benchmark::kMillisecond);
 BENCHMARK(CalendarPageRender)->Unit(benchmark::kMillisecond);
+BENCHMARK(CalendarHeatMapWithPanel)->Unit(benchmark::kMillisecond);
+BENCHMARK(CalendarAgenda)->Unit(benchmark::kMillisecond);

@@ -22,6 +22,8 @@ namespace {
 
 constexpr const char* kWeekdays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
 constexpr double kCent = 0.005;
+// A day cell has room for four chips; a busier day shows three and how many more its sheet holds.
+constexpr std::size_t kChipsInACell = 4;
 
 struct Context {
   const CalendarInputs& inputs;
@@ -132,8 +134,12 @@ web::ViewData chipView(const Context& context, const CalendarEvent& event) {
 
 web::ViewData dayView(const Context& context, const CalendarDay& day, const HeatTint& tint) {
   web::ViewData chips = web::ViewData::list();
-  for (const CalendarEvent& event : day.events)
-    chips.push(chipView(context, event));
+  const bool heatMap = context.inputs.address.view == CalendarView::HeatMap;
+  const std::size_t shown = heatMap                              ? 0
+                            : day.events.size() <= kChipsInACell ? day.events.size()
+                                                                 : kChipsInACell - 1;
+  for (std::size_t i = 0; i < shown; ++i)
+    chips.push(chipView(context, day.events[i]));
   const int weekday = dayOfWeek(day.date);
   web::ViewData view;
   view.set("date", day.date)
@@ -144,6 +150,8 @@ web::ViewData dayView(const Context& context, const CalendarDay& day, const Heat
       .set("today", day.date == context.inputs.today)
       .set("chips", std::move(chips))
       .set("hasEvents", !day.events.empty())
+      .set("more", shown < day.events.size() && !heatMap)
+      .set("moreLabel", "+" + std::to_string(day.events.size() - shown) + " more")
       .set("countLabel",
            std::to_string(day.events.size()) + (day.events.size() == 1 ? " entry" : " entries"));
   if (std::fabs(day.net) >= kCent)
