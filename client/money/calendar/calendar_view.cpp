@@ -323,8 +323,11 @@ web::ViewData calendarView(const CalendarInputs& inputs) {
     const WeekTotal& total = inputs.grid.weeks[row];
     weeks.push(web::ViewData()
                    .set("days", std::move(days))
-                   .set("weekIn", context.format.format(total.in, context.home))
-                   .set("weekOut", context.format.format(-total.out, context.home))
+                   // a week with nothing in or out shows a plain zero, not "+0" or "−0"
+                   .set("weekIn",
+                        (total.in > 0 ? "+" : "") + context.format.format(total.in, context.home))
+                   .set("weekOut", (total.out < 0 ? "−" : "") +
+                                       context.format.format(0.0 - total.out, context.home))
                    .set("weekNet", signedAmount(context, total.net))
                    .set("weekNetIn", total.net >= 0));
   }
