@@ -1,0 +1,153 @@
+// The "Trends" tab: the net-worth trend in its three views with a verdict, spending month by
+// month, cash on hand over time, and the year so far.
+#include "client/core/rules/categories.h"
+#include "client/money/bills/figures/month_figures.h"
+#include "client/money/budgets/analysis_view.h"
+#include "client/money/budgets/bar_chart.h"
+#include "client/money/budgets/figures/budget_rows.h"
+#include "client/money/budgets/figures/income_review.h"
+#include "client/money/budgets/figures/worth_trend.h"
+#include "client/money/budgets/line_chart.h"
+#include "client/money/budgets/month_columns.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace quorrel::budgets {
+namespace {
+
+struct ViewText {
+  WorthView view;
+  const char* id;
+  const char* label;
+  const char* description;
+  const char* note;
+  const char* empty;
+};
+
+constexpr ViewText kViews[] = {
+    {WorthView::Net, "net", "Net worth",
+     "Your cash and account balances are tracked exactly, every day.",
+     "Investment value can't be back-dated, so it fills into this line going forward: earlier "
+     "points may show accounts only.",
+     "No account activity yet. Add an account and attribute some transactions."},
+    {WorthView::Liquid, "liquid", "Liquid", "Money on hand across every account, day by day.",
+     "Investment holdings are excluded: only balances you can actually spend.",
+     "No liquid accounts yet. Add a cash, bank, savings, or brokerage account and the line will "
+     "track what you have on hand."},
+    {WorthView::Liabilities, "liabilities", "Liabilities",
+     "What you owe across cards and loans, day by day.",
+     "Going down is good: the line drops as debt is paid off.",
+     "No liability data: you have no card or loan accounts. That's a good place to be; open one "
+     "and the line will track what you owe."},
+};
+
+std::vector<LinePoint> linePoints(const AnalysisContext& context, const WorthTrend& trend) {
+  std::vector<LinePoint> points;
+  for (const WorthPoint& point : trend.points)
+    points.push_back({monthDay(point.date), context.money(point.value), point.value});
+  return points;
+}
+
+web::ViewData worthCard(const AnalysisContext& context, WorthView chosen) {
+  web::ViewData card;
+  web::ViewData views = web::ViewData::list();
+  const ViewText* text = &kViews[0];
+  for (const ViewText& each : kViews) {
+    web::ViewData item;
+    item.set("label", each.label);
+    item.set("href", analysisAddress("trends", context.month, std::string("view=") + each.id));
+    item.set("current", each.view == chosen);
+    views.push(std::move(item));
+    if (each.view == chosen) text = &each;
+  }
+  card.set("views", std::move(views));
+  card.set("description", text->description);
+  card.set("note", text->note);
+  const WorthTrend trend =
+      worthTrend(context.data(), context.figures.converter, chosen, context.month, context.today);
+  if (!trend.hasAccounts) {
+    card.set("empty", text->empty);
+    return card;
+  }
+  const WorthVerdict verdict = worthVerdict(chosen, trend.points);
+  const char* tone = verdict.tone == VerdictTone::Good      ? "inflow"
+                     : verdict.tone == VerdictTone::Warning ? "outflow"
+                                                            : "muted";
+  card.set("verdict", verdict.text);
+  card.set("tone", tone);
+  if (!verdict.steady) {
+    card.set("arrow", verdict.change > 0 ? "↑" : "↓");
+    card.set("change", context.money(std::fabs(verdict.change)));
+  }
+  card.set("chart", lineChartSvg(linePoints(context, trend),
+                                 std::string(text->label) + " over the last 12 months",
+                                 verdict.tone == VerdictTone::Good      ? LineTone::Good
+                                 : verdict.tone == VerdictTone::Warning ? LineTone::Warning
+                                                                        : LineTone::Neutral));
+  return card;
+}
+
+} // namespace
+
+web::ViewData trendsTab(const AnalysisContext& context, std::string_view view) {
+  const Ledger& ledger = context.ledger();
+  const operations::FinanceData& data = context.data();
+  const display::CurrencyConverter& converter = context.figures.converter;
+  const int number = context.number;
+  web::ViewData trends;
+  trends.set("worth", worthCard(context, worthViewNamed(view)));
+
+  std::vector<Column> columns;
+  for (int back = 11; back >= 0; --back) {
+    const double value = ledger.spendInMonth(number - back);
+    columns.push_back({shortMonthName(number - back), context.money(value), value});
+  }
+  trends.set("chart", columnChartSvg(columns, "Spending each month, last 12 months"));
+
+  const WorthTrend cash =
+      worthTrend(data, converter, WorthView::Cash, context.month, context.today);
+  if (cash.hasAccounts)
+    trends.set("cashChart", lineChartSvg(linePoints(context, cash), "Cash on hand over time"));
+  trends.set("noCash", !cash.hasAccounts);
+
+  const int january = number - number % 12;
+  const bills::MonthFigures yearBills =
+      bills::rangeFigures(data.bills(), data.billPayments(), converter, monthKeyOf(january) + "-01",
+                          monthKeyOf(january + 11) + "-31", context.today);
+  const ReceivedIncome received =
+      receivedIncome(yearBills.occurrences, [&](const bills::Occurrence& occurrence) {
+        return bills::homeValue(converter, occurrence.amount, occurrence.currency, occurrence.date);
+      });
+  double earned = received.total, projected = 0;
+  Sums byCategory;
+  for (int each = january; each < january + 12; ++each) {
+    earned += ledger.incomeInMonth(each);
+    const Sums bills = billsByCategory(data, converter, monthKeyOf(each), context.today);
+    projected += expectedCost(ledger, data.settings(), bills, each).total;
+    for (const LedgerEntry& entry : ledger.spendingIn(each))
+      for (const SpendPart& part : entry.parts)
+        byCategory[part.category] += part.home;
+  }
+  trends.set("year", std::to_string(number / 12));
+  trends.set("earned", context.money(earned));
+  trends.set("projected", context.money(projected));
+  std::vector<std::pair<std::string, double>> sorted(byCategory.begin(), byCategory.end());
+  std::stable_sort(sorted.begin(), sorted.end(),
+                   [](const auto& a, const auto& b) { return a.second > b.second; });
+  double total = 0;
+  for (const auto& [category, amount] : sorted)
+    total += amount;
+  trends.set("yearSpent", context.money(total));
+  std::vector<Bar> bars;
+  for (std::size_t index = 0; index < sorted.size() && index < 8; ++index)
+    bars.push_back({capitalizeLabel(sorted[index].first), context.money(sorted[index].second),
+                    sorted[index].second, BarTone::Spend});
+  if (!bars.empty())
+    trends.set("yearChart",
+               barChartSvg(bars, "Spend by category in " + std::to_string(number / 12)));
+  trends.set("noYearSpend", bars.empty());
+  return trends;
+}
+
+} // namespace quorrel::budgets

@@ -1,0 +1,277 @@
+// The analysis page's reviews: bills counted paid, overdue or upcoming, categories against their
+// typical month, budget adherence and money-in wordings, received income, fees and interest, and
+// the net-worth verdicts.
+#include "client/core/json.h"
+#include "client/core/operations/finance_data.h"
+#include "client/home/display/currency_conversion.h"
+#include "client/home/display/household_currencies.h"
+#include "client/money/bills/figures/occurrence_list.h"
+#include "client/money/budgets/figures/income_review.h"
+#include "client/money/budgets/figures/month_review.h"
+#include "client/money/budgets/figures/worth_trend.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace quorrel::budgets {
+namespace {
+
+const json::Document kBill = json::parse(R"({"id":"b1","category":"salary"})");
+const json::Document kLinked = json::parse(R"({"transactionId":"t9"})");
+
+bills::Occurrence occurrence(std::string date, double amount, bool income = false) {
+  bills::Occurrence each;
+  each.bill = &kBill;
+  each.date = std::move(date);
+  each.amount = amount;
+  each.income = income;
+  return each;
+}
+
+double amountOf(const bills::Occurrence& each) {
+  return each.amount;
+}
+
+std::string dollars(double amount) {
+  char text[32];
+  std::snprintf(text, sizeof text, "$%.2f", amount);
+  return text;
+}
+
+TEST(BillReview, PaidOverdueAndUpcomingAroundToday) {
+  std::vector<bills::Occurrence> month;
+  month.push_back(occurrence("2026-12-03", 100));
+  month.back().shownPaid = true;
+  month.push_back(occurrence("2026-12-15", 40)); // today, unpaid: overdue
+  month.push_back(occurrence("2026-12-16", 25)); // tomorrow: upcoming
+  month.push_back(occurrence("2026-12-20", 0));
+  month.back().skipped = true;
+  month.push_back(occurrence("2026-12-01", 900, true)); // incoming: not a bill to pay
+  const BillReview review = billReview(month, "2026-12-15", amountOf);
+  EXPECT_EQ(review.paid.count, 1);
+  EXPECT_DOUBLE_EQ(review.paid.amount, 100);
+  EXPECT_EQ(review.overdue.count, 1);
+  EXPECT_DOUBLE_EQ(review.overdue.amount, 40);
+  EXPECT_EQ(review.upcoming.count, 1);
+  EXPECT_DOUBLE_EQ(review.upcoming.amount, 25);
+  EXPECT_EQ(review.expected.count, 3);
+  EXPECT_DOUBLE_EQ(review.expected.amount, 165);
+}
+
+BudgetRow row(std::string category, double actual, double typical, RowKind kind = RowKind::Typical,
+              double expected = -1) {
+  BudgetRow each;
+  each.category = std::move(category);
+  each.actual = actual;
+  each.typical = typical;
+  each.kind = kind;
+  each.expected = expected < 0 ? typical : expected;
+  return each;
+}
+
+TEST(TypicalComparison, KeepsDifferencesOfFivePercentAndTheSixLargest) {
+  const std::vector<BudgetRow> rows = {
+      row("rent", 900, 100, RowKind::Bill), // bills never compare
+      row("none", 50, 0),                   // no typical
+      row("exactly5", 105, 100),            // kept on the boundary
+      row("under5", 104.9, 100),            // left out
+      row("a", 300, 100),
+      row("b", 0, 150),
+      row("c", 260, 100),
+      row("d", 20, 100),
+      row("e", 170, 100),
+      row("f", 140, 100),
+  };
+  const std::vector<TypicalDifference> past = typicalComparison(rows, 1);
+  ASSERT_EQ(past.size(), 6u);
+  EXPECT_EQ(past[0].category, "a");
+  EXPECT_DOUBLE_EQ(past[0].scale, 1);
+  EXPECT_EQ(past[1].category, "c");
+  EXPECT_EQ(past[2].category, "b");
+  EXPECT_DOUBLE_EQ(past[2].difference, -150);
+  EXPECT_DOUBLE_EQ(past[2].scale, 0.75);
+  EXPECT_EQ(past[5].category, "f");
+
+  // Halfway through the month the baseline is half the typical.
+  const std::vector<TypicalDifference> half = typicalComparison({row("a", 50, 100)}, 0.5);
+  EXPECT_TRUE(half.empty());
+  const std::vector<TypicalDifference> ahead = typicalComparison({row("a", 60, 100)}, 0.5);
+  ASSERT_EQ(ahead.size(), 1u);
+  EXPECT_DOUBLE_EQ(ahead[0].baseline, 50);
+}
+
+TEST(BudgetAdherence, Wordings) {
+  struct Case {
+    const char* name;
+    std::vector<BudgetRow> rows;
+    MonthTense tense;
+    const char* headline;
+    const char* detail;
+  };
+  const Case cases[] = {
+      {"nothing expected", {row("a", 0, 0)}, MonthTense::Past, "No budgets to compare against", ""},
+      {"over",
+       {row("a", 130, 100), row("b", 50, 60)},
+       MonthTense::Current,
+       "Over budget by $20.00",
+       "1 of 2 categories over budget"},
+      {"over, one category",
+       {row("a", 130, 100)},
+       MonthTense::Past,
+       "Over budget by $30.00",
+       "1 of 1 category over budget"},
+      {"under in the past",
+       {row("a", 90, 100), row("b", 50, 60)},
+       MonthTense::Past,
+       "Came in $20.00 under budget",
+       "every category within budget"},
+      {"under this month",
+       {row("a", 90, 100), row("b", 65, 60)},
+       MonthTense::Current,
+       "$5.00 under budget",
+       "1 of 2 categories over budget"},
+      {"exactly",
+       {row("a", 100, 100)},
+       MonthTense::Past,
+       "Exactly on budget",
+       "every category within budget"},
+      {"a row with nothing at all is not counted",
+       {row("a", 130, 100), row("b", 0, 0)},
+       MonthTense::Past,
+       "Over budget by $30.00",
+       "1 of 1 category over budget"},
+  };
+  for (const Case& c : cases) {
+    const Adherence adherence = budgetAdherence(c.rows, c.tense, dollars);
+    EXPECT_EQ(adherence.headline, c.headline) << c.name;
+    EXPECT_EQ(adherence.detail, c.detail) << c.name;
+  }
+}
+
+TEST(FlowHeadline, ByTheShareKept) {
+  struct Case {
+    double moneyIn, spent;
+    const char* headline;
+    const char* detail;
+  };
+  const Case cases[] = {
+      {0, 50, "No income logged yet", "Log income to see how June nets out."},
+      {1000, 700, "You kept 30% of what came in", "A strong month for setting money aside."},
+      {1000, 701, "You kept 30% of what came in", "Income comfortably covered spending."},
+      {1000, 900, "You kept 10% of what came in", "Income comfortably covered spending."},
+      {1000, 950, "You kept 5% of what came in", "Income edged out spending this June."},
+      {1000, 1200, "Spending outran income", "You dipped into savings this June."},
+      {1000, 1000, "Income and spending broke even", "Nothing left over, nothing overspent."},
+  };
+  for (const Case& c : cases) {
+    const FlowHeadline flow = flowHeadline(c.moneyIn, c.spent, "June");
+    EXPECT_EQ(flow.headline, c.headline) << c.moneyIn << " " << c.spent;
+    EXPECT_EQ(flow.detail, c.detail) << c.moneyIn << " " << c.spent;
+  }
+}
+
+TEST(ReceivedIncome, CountsPaidIncomingBillsWithoutAnEntryOfTheirOwn) {
+  std::vector<bills::Occurrence> occurrences;
+  occurrences.push_back(occurrence("2026-11-28", 2000, true));
+  occurrences.back().countsPaid = true;
+  occurrences.push_back(occurrence("2026-12-28", 2000, true)); // not received yet
+  occurrences.push_back(occurrence("2026-12-01", 300, true));
+  occurrences.back().countsPaid = true;
+  occurrences.back().payment = &kLinked;               // its entry already counts as income
+  occurrences.push_back(occurrence("2026-12-02", 80)); // outgoing
+  occurrences.back().countsPaid = true;
+  const ReceivedIncome received = receivedIncome(occurrences, amountOf);
+  EXPECT_DOUBLE_EQ(received.total, 2000);
+  EXPECT_DOUBLE_EQ(received.byCategory.at("salary"), 2000);
+  EXPECT_DOUBLE_EQ(received.byMonth.at(*monthKeyNumber("2026-11")), 2000);
+}
+
+TEST(FeesAndInterest, MonthAndYearToDate) {
+  const auto document = std::make_shared<json::Document>(json::parse(R"({
+    "settings":{"homeCurrency":"USD"},
+    "transactions":[
+      {"id":"i1","type":"payment","category":"interest","amount":12,"currency":"USD","date":"2026-12-05"},
+      {"id":"i2","type":"payment","category":"interest","amount":8,"currency":"USD","date":"2026-03-05"},
+      {"id":"i3","type":"payment","category":"interest","amount":99,"currency":"USD","date":"2026-12-06","hidden":true},
+      {"id":"i4","type":"payment","category":"interest","amount":50,"currency":"USD","date":"2025-12-31"},
+      {"id":"i5","type":"income","category":"interest","amount":70,"currency":"USD","date":"2026-12-06"}],
+    "transfers":[
+      {"id":"x1","amount":100,"currency":"USD","fee":2.5,"date":"2026-12-01"},
+      {"id":"x2","amount":100,"currency":"USD","fee":1,"date":"2026-02-01"},
+      {"id":"x3","amount":100,"currency":"USD","date":"2026-12-02"},
+      {"id":"x4","amount":100,"currency":"USD","fee":4,"date":"2027-01-01"}]})"));
+  const operations::FinanceData data = operations::toFinanceData(document, "local");
+  const display::CurrencyConverter converter(display::householdMoneyOf(*document));
+  const FeesAndInterest figures = feesAndInterest(data, converter, *monthKeyNumber("2026-12"));
+  EXPECT_DOUBLE_EQ(figures.fees.month, 2.5);
+  EXPECT_DOUBLE_EQ(figures.fees.yearToDate, 3.5);
+  EXPECT_DOUBLE_EQ(figures.interest.month, 12);
+  EXPECT_DOUBLE_EQ(figures.interest.yearToDate, 20);
+}
+
+TEST(WorthVerdict, WordingsAndTones) {
+  struct Case {
+    WorthView view;
+    std::vector<double> values;
+    const char* text;
+    VerdictTone tone;
+  };
+  const Case cases[] = {
+      {WorthView::Net, {}, "Net worth is holding steady", VerdictTone::Neutral},
+      {WorthView::Net, {500}, "Net worth is holding steady", VerdictTone::Neutral},
+      {WorthView::Net, {500, 500.99}, "Net worth is holding steady", VerdictTone::Neutral},
+      {WorthView::Net, {500, 501}, "Net worth is growing", VerdictTone::Good},
+      {WorthView::Liquid, {500, 300}, "Liquid cash is sliding", VerdictTone::Warning},
+      {WorthView::Liquid, {500, 499.5}, "Liquid cash is holding steady", VerdictTone::Neutral},
+      {WorthView::Liabilities, {900, 700}, "You're paying down debt", VerdictTone::Good},
+      {WorthView::Liabilities, {700, 900}, "Debt is rising", VerdictTone::Warning},
+      {WorthView::Liabilities, {0, 0.5}, "Debt is holding steady", VerdictTone::Neutral},
+  };
+  for (const Case& c : cases) {
+    std::vector<WorthPoint> points;
+    for (const double value : c.values)
+      points.push_back({"2026-12-01", value});
+    const WorthVerdict verdict = worthVerdict(c.view, points);
+    EXPECT_EQ(verdict.text, c.text);
+    EXPECT_EQ(verdict.tone, c.tone) << c.text;
+    EXPECT_EQ(verdict.steady, c.tone == VerdictTone::Neutral) << c.text;
+  }
+}
+
+TEST(WorthTrend, FollowsTheViewsAccountsAtEachMonthEnd) {
+  const auto document = std::make_shared<json::Document>(json::parse(R"({
+    "settings":{"homeCurrency":"USD"},
+    "accounts":[
+      {"id":"a1","name":"Checking","kind":"bank","currency":"USD","openingBalance":1000},
+      {"id":"a2","name":"Card","kind":"card","currency":"USD","openingBalance":-300}],
+    "transactions":[
+      {"id":"t1","type":"payment","category":"dining","amount":200,"currency":"USD","date":"2026-12-05","accountId":"a2"},
+      {"id":"t2","type":"income","category":"salary","amount":500,"currency":"USD","date":"2026-11-05","accountId":"a1"}]})"));
+  const operations::FinanceData data = operations::toFinanceData(document, "local");
+  const display::CurrencyConverter converter(display::householdMoneyOf(*document));
+  struct Case {
+    WorthView view;
+    double first, november, december;
+  };
+  const Case cases[] = {
+      {WorthView::Net, 700, 1200, 1000},
+      {WorthView::Liquid, 1000, 1500, 1500},
+      {WorthView::Liabilities, 300, 300, 500},
+      {WorthView::Cash, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    const WorthTrend trend = worthTrend(data, converter, c.view, "2026-12", "2026-12-15");
+    ASSERT_EQ(trend.points.size(), 13u);
+    EXPECT_EQ(trend.hasAccounts, c.view != WorthView::Cash);
+    EXPECT_EQ(trend.points.front().date, "2025-12-31");
+    EXPECT_EQ(trend.points.back().date, "2026-12-15");
+    EXPECT_DOUBLE_EQ(trend.points.front().value, c.first) << worthViewName(c.view);
+    EXPECT_DOUBLE_EQ(trend.points[11].value, c.november) << worthViewName(c.view);
+    EXPECT_DOUBLE_EQ(trend.points.back().value, c.december) << worthViewName(c.view);
+  }
+}
+
+} // namespace
+} // namespace quorrel::budgets
