@@ -95,7 +95,7 @@ web::Html typicalChart(const AnalysisContext& context, const std::vector<BudgetR
   for (const TypicalDifference& each : typicalComparison(rows, context.shareGone()))
     bars.push_back(
         {capitalizeLabel(each.category),
-         signedMoney(context, each.difference) + " vs " + context.money(each.baseline),
+         signedMoney(context, each.difference) + " · typical " + context.money(each.baseline),
          each.difference, each.difference > 0 ? BarTone::Over : BarTone::Under,
          analysisAddress("month", context.month, "category=" + web::percentEncode(each.category))});
   if (bars.empty()) return {};

@@ -45,7 +45,11 @@ constexpr ViewText kViews[] = {
 std::vector<LinePoint> linePoints(const AnalysisContext& context, const WorthTrend& trend) {
   std::vector<LinePoint> points;
   for (const WorthPoint& point : trend.points)
-    points.push_back({monthDay(point.date), context.money(point.value), point.value});
+    points.push_back({monthDay(point.date), context.money(point.value), point.value, {}});
+  if (points.empty()) return points;
+  // The line spans more than a year, so its ends say which.
+  points.front().axisLabel = points.front().label + ", " + trend.points.front().date.substr(0, 4);
+  points.back().axisLabel = points.back().label + ", " + trend.points.back().date.substr(0, 4);
   return points;
 }
 
@@ -107,9 +111,11 @@ web::ViewData trendsTab(const AnalysisContext& context, std::string_view view) {
 
   const WorthTrend cash =
       worthTrend(data, converter, WorthView::Cash, context.month, context.today);
-  if (cash.hasAccounts)
+  const bool cashHeld = std::any_of(cash.points.begin(), cash.points.end(),
+                                    [](const WorthPoint& point) { return point.value != 0; });
+  if (cashHeld)
     trends.set("cashChart", lineChartSvg(linePoints(context, cash), "Cash on hand over time"));
-  trends.set("noCash", !cash.hasAccounts);
+  trends.set("noCash", !cashHeld);
 
   const int january = number - number % 12;
   const bills::MonthFigures yearBills =

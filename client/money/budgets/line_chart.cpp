@@ -17,6 +17,10 @@ std::string escaped(std::string_view text) {
   return web::escaped(std::string(text)).markup();
 }
 
+const std::string& endLabel(const LinePoint& point) {
+  return point.axisLabel.empty() ? point.label : point.axisLabel;
+}
+
 } // namespace
 
 web::Html lineChartSvg(const std::vector<LinePoint>& points, std::string_view title,
@@ -63,18 +67,18 @@ web::Html lineChartSvg(const std::vector<LinePoint>& points, std::string_view ti
              number(yOf(points[index].value)) + "\" r=\"3\"><title>" +
              escaped(points[index].label + " " + points[index].valueText) + "</title></circle>";
     svg += "<text class=\"line-label\" x=\"" + number(kSide) + "\" y=\"" + number(kHeight - 5) +
-           "\">" + escaped(points.front().label) + "</text>";
+           "\">" + escaped(endLabel(points.front())) + "</text>";
     svg += "<text class=\"line-label\" x=\"" + number(kWidth - kSide) + "\" y=\"" +
-           number(kHeight - 5) + "\" text-anchor=\"end\">" + escaped(points.back().label) +
+           number(kHeight - 5) + "\" text-anchor=\"end\">" + escaped(endLabel(points.back())) +
            "</text>";
+    const auto [lowest, highest] =
+        std::minmax_element(points.begin(), points.end(),
+                            [](const auto& a, const auto& b) { return a.value < b.value; });
     svg += "<text class=\"line-label\" x=\"" + number(kSide) + "\" y=\"" + number(kTop + 10) +
-           "\">" +
-           escaped(points[std::max_element(
-                              points.begin(), points.end(),
-                              [](const auto& a, const auto& b) { return a.value < b.value; }) -
-                          points.begin()]
-                       .valueText) +
-           "</text>";
+           "\">" + escaped(highest->valueText) + "</text>";
+    if (highest->value - lowest->value > 1e-9)
+      svg += "<text class=\"line-label\" x=\"" + number(kSide) + "\" y=\"" +
+             number(kTop + plot - 4) + "\">" + escaped(lowest->valueText) + "</text>";
   }
   svg += "</svg>";
   return web::Html(std::move(svg));
