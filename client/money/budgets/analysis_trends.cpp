@@ -1,10 +1,12 @@
 // The "Trends" tab: the net-worth trend in its three views with a verdict, spending month by
 // month, cash on hand over time, and the year so far.
 #include "client/core/rules/categories.h"
+#include "client/home/display/household_currencies.h"
 #include "client/money/bills/figures/month_figures.h"
 #include "client/money/budgets/analysis_view.h"
 #include "client/money/budgets/bar_chart.h"
 #include "client/money/budgets/figures/budget_rows.h"
+#include "client/money/budgets/figures/exchange_rates.h"
 #include "client/money/budgets/figures/income_review.h"
 #include "client/money/budgets/figures/worth_trend.h"
 #include "client/money/budgets/line_chart.h"
@@ -92,6 +94,41 @@ web::ViewData worthCard(const AnalysisContext& context, WorthView chosen) {
   return card;
 }
 
+// The rate between home and the foreign currency as recorded, shown the way round that reads
+// above 1.
+web::ViewData rateCard(const AnalysisContext& context) {
+  const display::HouseholdCurrencies& currencies = context.figures.converter.currencies();
+  const ExchangeRates rates = exchangeRates(context.data(), currencies.home, currencies.foreign);
+  web::ViewData card;
+  const bool inverted = rates.inverted();
+  const std::string& unit = inverted ? rates.home : rates.foreign;
+  const std::string& priced = inverted ? rates.foreign : rates.home;
+  const auto shown = [&](double rate) { return inverted ? 1 / rate : rate; };
+  card.set("title", rates.foreign + " to " + rates.home);
+  if (rates.observations.empty()) {
+    card.set("lead", "How much one " + rates.foreign + " costs in " + rates.home + ".");
+    card.set("none", true);
+    return card;
+  }
+  card.set("lead", "On average, 1 " + unit + " ≈ " + rateText(shown(rates.average)) + " " + priced +
+                       " on the days you recorded a rate.");
+  std::vector<LinePoint> points;
+  web::ViewData history = web::ViewData::list();
+  for (const RateObservation& observation : rates.observations) {
+    const std::string text = rateText(shown(observation.rate)) + " " + priced;
+    points.push_back({monthDay(observation.date), text, shown(observation.rate), {}});
+    web::ViewData item;
+    item.set("date", monthDay(observation.date));
+    item.set("rate", text);
+    history.push(std::move(item));
+  }
+  if (points.size() >= 2)
+    card.set("chart", lineChartSvg(points, "1 " + unit + " in " + priced + " as recorded"));
+  card.set("history", std::move(history));
+  card.set("hasHistory", true);
+  return card;
+}
+
 } // namespace
 
 web::ViewData trendsTab(const AnalysisContext& context, std::string_view view) {
@@ -116,6 +153,7 @@ web::ViewData trendsTab(const AnalysisContext& context, std::string_view view) {
   if (cashHeld)
     trends.set("cashChart", lineChartSvg(linePoints(context, cash), "Cash on hand over time"));
   trends.set("noCash", !cashHeld);
+  if (!converter.currencies().foreign.empty()) trends.set("rates", rateCard(context));
 
   const int january = number - number % 12;
   const bills::MonthFigures yearBills =

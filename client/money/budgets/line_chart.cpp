@@ -25,7 +25,8 @@ const std::string& endLabel(const LinePoint& point) {
 
 web::Html lineChartSvg(const std::vector<LinePoint>& points, std::string_view title,
                        LineTone tone) {
-  constexpr double kWidth = 640, kHeight = 180, kTop = 10, kBottom = 22, kSide = 6;
+  // The scale's two figures sit in a gutter of their own, left of the line.
+  constexpr double kWidth = 640, kHeight = 180, kTop = 10, kBottom = 22, kSide = 6, kGutter = 84;
   double low = 0, high = 0;
   if (!points.empty()) low = high = points.front().value;
   for (const LinePoint& point : points) {
@@ -35,9 +36,9 @@ web::Html lineChartSvg(const std::vector<LinePoint>& points, std::string_view ti
   const double span = high - low > 1e-9 ? high - low : 1;
   const double plot = kHeight - kTop - kBottom;
   const auto xOf = [&](std::size_t index) {
-    return points.size() < 2 ? kWidth / 2
-                             : kSide + (kWidth - 2 * kSide) * static_cast<double>(index) /
-                                           static_cast<double>(points.size() - 1);
+    return points.size() < 2 ? (kGutter + kWidth) / 2
+                             : kGutter + (kWidth - kGutter - kSide) * static_cast<double>(index) /
+                                             static_cast<double>(points.size() - 1);
   };
   const auto yOf = [&](double value) {
     return high - low > 1e-9 ? kTop + (high - value) / span * plot : kTop + plot / 2;
@@ -66,7 +67,7 @@ web::Html lineChartSvg(const std::vector<LinePoint>& points, std::string_view ti
       svg += "<circle class=\"line-point\" cx=\"" + number(xOf(index)) + "\" cy=\"" +
              number(yOf(points[index].value)) + "\" r=\"3\"><title>" +
              escaped(points[index].label + " " + points[index].valueText) + "</title></circle>";
-    svg += "<text class=\"line-label\" x=\"" + number(kSide) + "\" y=\"" + number(kHeight - 5) +
+    svg += "<text class=\"line-label\" x=\"" + number(kGutter) + "\" y=\"" + number(kHeight - 5) +
            "\">" + escaped(endLabel(points.front())) + "</text>";
     svg += "<text class=\"line-label\" x=\"" + number(kWidth - kSide) + "\" y=\"" +
            number(kHeight - 5) + "\" text-anchor=\"end\">" + escaped(endLabel(points.back())) +
@@ -74,11 +75,12 @@ web::Html lineChartSvg(const std::vector<LinePoint>& points, std::string_view ti
     const auto [lowest, highest] =
         std::minmax_element(points.begin(), points.end(),
                             [](const auto& a, const auto& b) { return a.value < b.value; });
-    svg += "<text class=\"line-label\" x=\"" + number(kSide) + "\" y=\"" + number(kTop + 10) +
-           "\">" + escaped(highest->valueText) + "</text>";
+    svg += "<text class=\"line-label\" x=\"" + number(kGutter - 8) + "\" y=\"" + number(kTop + 4) +
+           "\" text-anchor=\"end\">" + escaped(highest->valueText) + "</text>";
     if (highest->value - lowest->value > 1e-9)
-      svg += "<text class=\"line-label\" x=\"" + number(kSide) + "\" y=\"" +
-             number(kTop + plot - 4) + "\">" + escaped(lowest->valueText) + "</text>";
+      svg += "<text class=\"line-label\" x=\"" + number(kGutter - 8) + "\" y=\"" +
+             number(kTop + plot + 4) + "\" text-anchor=\"end\">" + escaped(lowest->valueText) +
+             "</text>";
   }
   svg += "</svg>";
   return web::Html(std::move(svg));

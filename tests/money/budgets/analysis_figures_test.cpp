@@ -6,6 +6,7 @@
 #include "client/home/display/currency_conversion.h"
 #include "client/home/display/household_currencies.h"
 #include "client/money/bills/figures/occurrence_list.h"
+#include "client/money/budgets/figures/exchange_rates.h"
 #include "client/money/budgets/figures/income_review.h"
 #include "client/money/budgets/figures/month_review.h"
 #include "client/money/budgets/figures/worth_trend.h"
@@ -271,6 +272,43 @@ TEST(WorthTrend, FollowsTheViewsAccountsAtEachMonthEnd) {
     EXPECT_DOUBLE_EQ(trend.points[11].value, c.november) << worthViewName(c.view);
     EXPECT_DOUBLE_EQ(trend.points.back().value, c.december) << worthViewName(c.view);
   }
+}
+
+TEST(ExchangeRates, ObservationsFromEntriesAndTransfersEitherWayRound) {
+  const auto document = std::make_shared<json::Document>(json::parse(R"({
+    "settings":{"homeCurrency":"USD","foreignCurrency":"EUR"},
+    "transactions":[
+      {"id":"t1","type":"payment","amount":110,"currency":"USD","foreignAmount":100,"date":"2026-03-02"},
+      {"id":"t2","type":"payment","amount":100,"currency":"EUR","foreignAmount":120,"date":"2026-01-05"},
+      {"id":"t3","type":"payment","amount":50,"currency":"EUR","rate":1.3,"date":"2026-03-02"},
+      {"id":"t4","type":"payment","amount":50,"currency":"USD","date":"2026-02-01"}],
+    "transfers":[
+      {"id":"x1","amount":200,"currency":"USD","toAmount":100,"toCurrency":"EUR","date":"2026-02-10"},
+      {"id":"x2","amount":100,"currency":"EUR","toAmount":125,"toCurrency":"USD","rate":0.8,"date":"2026-02-11"},
+      {"id":"x3","amount":100,"currency":"USD","date":"2026-02-12"}]})"));
+  const operations::FinanceData data = operations::toFinanceData(document, "local");
+  const ExchangeRates rates = exchangeRates(data, "USD", "EUR");
+  ASSERT_EQ(rates.observations.size(), 5u);
+  const double expected[] = {1.2, 2.0, 1.25, 1.1, 1.3};
+  const char* dates[] = {"2026-01-05", "2026-02-10", "2026-02-11", "2026-03-02", "2026-03-02"};
+  for (std::size_t index = 0; index < 5; ++index) {
+    EXPECT_EQ(rates.observations[index].date, dates[index]);
+    EXPECT_NEAR(rates.observations[index].rate, expected[index], 1e-12) << dates[index];
+  }
+  EXPECT_NEAR(rates.average, (1.2 + 2.0 + 1.25 + 1.1 + 1.3) / 5, 1e-12);
+  EXPECT_FALSE(rates.inverted());
+  EXPECT_TRUE(exchangeRates(data, "USD", "").observations.empty());
+}
+
+TEST(ExchangeRates, RateTextDecimalsBySize) {
+  struct Case {
+    double rate;
+    const char* text;
+  };
+  const Case cases[] = {{150.456, "150"}, {100, "100"},     {99.96, "100.0"}, {10, "10.0"},
+                        {12.34, "12.3"},  {9.999, "10.00"}, {1.2345, "1.23"}, {0.5, "0.50"}};
+  for (const Case& c : cases)
+    EXPECT_EQ(rateText(c.rate), c.text) << c.rate;
 }
 
 } // namespace
