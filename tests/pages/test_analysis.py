@@ -130,3 +130,17 @@ def test_the_month_and_money_in_read_as_figures(household):
     assert "You kept 98% of what came in" in lead
     assert "A strong month for setting money aside." in lead
     assert "Fees this month" in text_of(driver, ".analysis-tiles")
+
+
+def test_the_cash_flow_window_widens_and_the_diagram_reads_its_flows(household):
+    driver = household
+    driver.get(APP + "/analysis?tab=flow")
+    diagram = wait(driver, lambda d: d.find_element(By.CSS_SELECTOR, "svg.flow-diagram"))
+    flows = diagram.get_attribute("aria-label")
+    assert "Salary to Checking $3,000.00" in flows
+    assert "Checking to Groceries $60.00" in flows
+    assert "Checking to Unspent $2,940.00" in flows
+    driver.find_element(By.LINK_TEXT, "3 months").click()
+    wait(driver, lambda d: "window=3" in d.current_url)
+    diagram = wait(driver, lambda d: d.find_element(By.CSS_SELECTOR, "svg.flow-diagram"))
+    assert "Checking to Groceries $160.00" in diagram.get_attribute("aria-label")

@@ -100,7 +100,7 @@ web::PageResult analysisPage(const web::PageRequest& request) {
   } else if (tab == "month")
     view.set("month", monthTab(context));
   else if (tab == "flow")
-    view.set("flow", flowTab(context, field(query, "window")));
+    view.set("flow", flowTab(context, field(query, "window"), field(query, "by") == "group"));
   else
     view.set("trends", trendsTab(context, field(query, "view")));
   web::PageResult result;

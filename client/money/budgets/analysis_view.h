@@ -42,7 +42,9 @@ std::string analysisAddress(std::string_view tab, std::string_view month,
                             std::string_view more = "");
 
 web::ViewData monthTab(const AnalysisContext& context);
-web::ViewData flowTab(const AnalysisContext& context, std::string_view window);
+// `window`: 1, 3, 6 or 12 months ending at the month, or `ytd`; the diagram's spending passes
+// through category groups when `throughGroups` and groups are defined.
+web::ViewData flowTab(const AnalysisContext& context, std::string_view window, bool throughGroups);
 web::ViewData trendsTab(const AnalysisContext& context, std::string_view view);
 web::ViewData categoryDetail(const AnalysisContext& context, std::string_view category,
                              int trendMonths);

@@ -6,6 +6,7 @@
 #include "client/home/display/currency_conversion.h"
 #include "client/home/display/household_currencies.h"
 #include "client/money/bills/figures/occurrence_list.h"
+#include "client/money/budgets/figures/cash_flow.h"
 #include "client/money/budgets/figures/exchange_rates.h"
 #include "client/money/budgets/figures/income_review.h"
 #include "client/money/budgets/figures/month_review.h"
@@ -309,6 +310,80 @@ TEST(ExchangeRates, RateTextDecimalsBySize) {
                         {12.34, "12.3"},  {9.999, "10.00"}, {1.2345, "1.23"}, {0.5, "0.50"}};
   for (const Case& c : cases)
     EXPECT_EQ(rateText(c.rate), c.text) << c.rate;
+}
+
+std::string entry(std::string_view type, std::string_view category, double amount,
+                  std::string_view account, std::string_view extra = "") {
+  static int count = 0;
+  return R"({"id":"e)" + std::to_string(++count) + R"(","type":")" + std::string(type) +
+         R"(","category":")" + std::string(category) + R"(","amount":)" +
+         json::numberToString(amount) + R"(,"currency":"USD","date":"2026-12-03","accountId":")" +
+         std::string(account) + "\"" + std::string(extra) + "}";
+}
+
+double linkAmount(const std::vector<FlowLink>& links, std::string_view from, std::string_view to) {
+  for (const FlowLink& link : links)
+    if (link.from == from && link.to == to) return link.amount;
+  return 0;
+}
+
+TEST(CashFlow, AccountsAndCategoriesFoldedAndUnspentSharedBySurplus) {
+  std::vector<std::string> entries = {
+      entry("income", "salary", 1000, "a1"),
+      entry("income", "bonus", 300, "a2", R"(,"hidden":true)"), // hidden income still flows
+      entry("income", "gift", 50, "gone"),                      // a deleted account
+      entry("payment", "rent", 400, "a1"),
+      entry("payment", "dining", 100, "a2"),
+  };
+  // Eight more categories from a third account: the smallest two fold into `other`.
+  const char* categories[] = {"c1", "c2", "c3", "c4", "c5", "c6", "c7", "c8"};
+  for (int index = 0; index < 8; ++index)
+    entries.push_back(entry("payment", categories[index], 10 + index, "a3"));
+  // Four small accounts: beyond five, the smallest merge into "Other accounts".
+  for (const char* account : {"a4", "a5", "a6", "a7"})
+    entries.push_back(entry("payment", "fees", 1, account));
+  std::string list;
+  for (const std::string& each : entries)
+    list += (list.empty() ? "" : ",") + each;
+  std::string accounts;
+  for (const char* id : {"a1", "a2", "a3", "a4", "a5", "a6", "a7", "a8"})
+    accounts += std::string(accounts.empty() ? "" : ",") + R"({"id":")" + id +
+                R"(","name":"Account )" + id + R"(","kind":"bank","currency":"USD"})";
+  const auto document = std::make_shared<json::Document>(
+      json::parse(R"({"settings":{"homeCurrency":"USD","categoryGroups":{"home":["rent"]}},)"
+                  R"("accounts":[)" +
+                  accounts + R"(],"transactions":[)" + list + "]}"));
+  const operations::FinanceData data = operations::toFinanceData(document, "local");
+  const display::CurrencyConverter converter(display::householdMoneyOf(*document));
+  const Ledger ledger(data, converter);
+  CashFlowInput input;
+  input.firstMonth = input.lastMonth = *monthKeyNumber("2026-12");
+  const CashFlow flow = cashFlow(ledger, data, converter, input);
+
+  const std::vector<std::string> order = {"Account a1", "Account a2", "Account a3",
+                                          "Account a4", "Account a5", "Other accounts",
+                                          "Unassigned"};
+  EXPECT_EQ(flow.accounts, order); // a8 moved nothing and is left out
+  EXPECT_DOUBLE_EQ(flow.income, 1350);
+  EXPECT_DOUBLE_EQ(flow.spending, 400 + 100 + (10 + 17) * 8 / 2 + 4);
+  EXPECT_DOUBLE_EQ(linkAmount(flow.incomeLinks, "bonus", "Account a2"), 300);
+  EXPECT_DOUBLE_EQ(linkAmount(flow.incomeLinks, "gift", "Unassigned"), 50);
+  // rent, dining and c8 … c4 keep their names; c3 … c1 and fees fold into other.
+  EXPECT_DOUBLE_EQ(linkAmount(flow.spendingLinks, "Other accounts", "other"), 2);
+  EXPECT_DOUBLE_EQ(linkAmount(flow.spendingLinks, "Account a3", "other"), 10 + 11 + 12);
+  EXPECT_DOUBLE_EQ(linkAmount(flow.spendingLinks, "Account a3", "c4"), 13);
+  // Surpluses: a1 600, a2 200, Unassigned 50; the unspent 732 shared in that proportion.
+  const double unspent = 1350 - flow.spending;
+  EXPECT_DOUBLE_EQ(flow.unspent, unspent);
+  EXPECT_NEAR(linkAmount(flow.unspentLinks, "Account a1", "Unspent"), unspent * 600 / 850, 1e-9);
+  EXPECT_NEAR(linkAmount(flow.unspentLinks, "Unassigned", "Unspent"), unspent * 50 / 850, 1e-9);
+  EXPECT_EQ(linkAmount(flow.unspentLinks, "Account a3", "Unspent"), 0);
+
+  input.grouping = FlowGrouping::ThroughGroups;
+  const CashFlow grouped = cashFlow(ledger, data, converter, input);
+  EXPECT_DOUBLE_EQ(linkAmount(grouped.spendingLinks, "Account a1", "home"), 400);
+  EXPECT_DOUBLE_EQ(linkAmount(grouped.spendingLinks, "Account a2", "Ungrouped"), 100);
+  EXPECT_DOUBLE_EQ(linkAmount(grouped.groupLinks, "home", "rent"), 400);
 }
 
 } // namespace
