@@ -5,6 +5,7 @@
 #include "client/core/dates.h"
 #include "client/core/json_access.h"
 #include "client/core/operations/shared_household.h"
+#include "client/core/preferences/display_state.h"
 #include "client/money/budgets/analysis_view.h"
 #include "client/web/app_client.h"
 #include "client/web/template_renderer.h"
@@ -68,13 +69,12 @@ web::PageResult analysisPage(const web::PageRequest& request) {
   const json::Value& settings = figures->data.settings();
   const std::string_view locale = json::stringMember(settings, "locale");
   const std::string_view home = json::stringMember(settings, "homeCurrency");
-  const AnalysisContext context{*figures,
-                                display::MoneyFormat(locale.empty() ? "en-US" : locale),
-                                std::string(home.empty() ? "USD" : home),
-                                month,
-                                *monthKeyNumber(month),
-                                today,
-                                *monthKeyNumber(today.substr(0, 7))};
+  const AnalysisContext context{
+      *figures,
+      // Masked amounts stay masked here too.
+      display::MoneyFormat(locale.empty() ? "en-US" : locale, request.services.display.masking()),
+      std::string(home.empty() ? "USD" : home), month, *monthKeyNumber(month), today,
+      *monthKeyNumber(today.substr(0, 7))};
   const int number = context.number;
 
   web::ViewData view;

@@ -55,7 +55,7 @@ std::vector<LinePoint> linePoints(const AnalysisContext& context, const WorthTre
   return points;
 }
 
-web::ViewData worthCard(const AnalysisContext& context, WorthView chosen) {
+web::ViewData worthCard(const AnalysisContext& context, WorthView chosen, const WorthTrend& trend) {
   web::ViewData card;
   web::ViewData views = web::ViewData::list();
   const ViewText* text = &kViews[0];
@@ -70,8 +70,6 @@ web::ViewData worthCard(const AnalysisContext& context, WorthView chosen) {
   card.set("views", std::move(views));
   card.set("description", text->description);
   card.set("note", text->note);
-  const WorthTrend trend =
-      worthTrend(context.data(), context.figures.converter, chosen, context.month, context.today);
   if (!trend.hasAccounts) {
     card.set("empty", text->empty);
     return card;
@@ -137,7 +135,10 @@ web::ViewData trendsTab(const AnalysisContext& context, std::string_view view) {
   const display::CurrencyConverter& converter = context.figures.converter;
   const int number = context.number;
   web::ViewData trends;
-  trends.set("worth", worthCard(context, worthViewNamed(view)));
+  const std::array<WorthTrend, 4> worth =
+      worthTrends(data, converter, context.month, context.today);
+  const WorthView chosen = worthViewNamed(view);
+  trends.set("worth", worthCard(context, chosen, worth[static_cast<std::size_t>(chosen)]));
 
   std::vector<Column> columns;
   for (int back = 11; back >= 0; --back) {
@@ -146,8 +147,7 @@ web::ViewData trendsTab(const AnalysisContext& context, std::string_view view) {
   }
   trends.set("chart", columnChartSvg(columns, "Spending each month, last 12 months"));
 
-  const WorthTrend cash =
-      worthTrend(data, converter, WorthView::Cash, context.month, context.today);
+  const WorthTrend& cash = worth[static_cast<std::size_t>(WorthView::Cash)];
   const bool cashHeld = std::any_of(cash.points.begin(), cash.points.end(),
                                     [](const WorthPoint& point) { return point.value != 0; });
   if (cashHeld)

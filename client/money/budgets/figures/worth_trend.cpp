@@ -8,6 +8,7 @@
 #include "client/home/dashboard/figures/net_worth.h"
 
 #include <cmath>
+#include <utility>
 
 namespace quorrel::budgets {
 namespace {
@@ -48,32 +49,42 @@ std::string_view worthViewName(WorthView view) {
   return "net";
 }
 
+std::array<WorthTrend, 4> worthTrends(const operations::FinanceData& data,
+                                      const display::CurrencyConverter& converter,
+                                      std::string_view month, std::string_view today) {
+  const dashboard::FigureWindow window = dashboard::figureWindow(month, today);
+  const dashboard::LedgerScan scan = dashboard::scanLedger(data, converter, window);
+  std::array<WorthTrend, 4> trends;
+  for (const WorthView view :
+       {WorthView::Net, WorthView::Liquid, WorthView::Liabilities, WorthView::Cash}) {
+    WorthTrend& trend = trends[static_cast<std::size_t>(view)];
+    for (const dashboard::AccountLedger& ledger : scan.accounts)
+      if (follows(view, ledger.kind)) trend.hasAccounts = true;
+    if (view == WorthView::Net) {
+      const accounts::InvestmentValues investments(data, converter);
+      const auto worth = dashboard::monthEndNetWorth(scan, investments, converter, window);
+      for (std::size_t point = 0; point < worth.size(); ++point)
+        trend.points.push_back({window.pointDates[point], worth[point]});
+      continue;
+    }
+    const double sign = view == WorthView::Liabilities ? -1 : 1;
+    for (std::size_t point = 0; point < dashboard::kWindowMonths; ++point) {
+      const std::string& date = window.pointDates[point];
+      double total = 0;
+      for (const dashboard::AccountLedger& ledger : scan.accounts)
+        if (follows(view, ledger.kind))
+          total += ledger.balanceAt(point, window) *
+                   accounts::homeFactor(ledger.currency, converter, date);
+      trend.points.push_back({date, sign * total});
+    }
+  }
+  return trends;
+}
+
 WorthTrend worthTrend(const operations::FinanceData& data,
                       const display::CurrencyConverter& converter, WorthView view,
                       std::string_view month, std::string_view today) {
-  const dashboard::FigureWindow window = dashboard::figureWindow(month, today);
-  const dashboard::LedgerScan scan = dashboard::scanLedger(data, converter, window);
-  WorthTrend trend;
-  for (const dashboard::AccountLedger& ledger : scan.accounts)
-    if (follows(view, ledger.kind)) trend.hasAccounts = true;
-  if (view == WorthView::Net) {
-    const accounts::InvestmentValues investments(data, converter);
-    const auto worth = dashboard::monthEndNetWorth(scan, investments, converter, window);
-    for (std::size_t point = 0; point < worth.size(); ++point)
-      trend.points.push_back({window.pointDates[point], worth[point]});
-    return trend;
-  }
-  const double sign = view == WorthView::Liabilities ? -1 : 1;
-  for (std::size_t point = 0; point < dashboard::kWindowMonths; ++point) {
-    const std::string& date = window.pointDates[point];
-    double total = 0;
-    for (const dashboard::AccountLedger& ledger : scan.accounts)
-      if (follows(view, ledger.kind))
-        total += ledger.balanceAt(point, window) *
-                 accounts::homeFactor(ledger.currency, converter, date);
-    trend.points.push_back({date, sign * total});
-  }
-  return trend;
+  return std::move(worthTrends(data, converter, month, today)[static_cast<std::size_t>(view)]);
 }
 
 WorthVerdict worthVerdict(WorthView view, const std::vector<WorthPoint>& points) {

@@ -2,6 +2,7 @@
 // month's end, and the verdict on where the line is heading.
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,6 +39,11 @@ struct WorthTrend {
 WorthTrend worthTrend(const operations::FinanceData& data,
                       const display::CurrencyConverter& converter, WorthView view,
                       std::string_view month, std::string_view today);
+
+// Every view from one walk over the household, indexed by WorthView.
+std::array<WorthTrend, 4> worthTrends(const operations::FinanceData& data,
+                                      const display::CurrencyConverter& converter,
+                                      std::string_view month, std::string_view today);
 
 enum class VerdictTone { Neutral, Good, Warning };
 struct WorthVerdict {
