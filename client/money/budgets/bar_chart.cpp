@@ -37,7 +37,7 @@ std::string escaped(std::string_view text) {
 } // namespace
 
 web::Html barChartSvg(const std::vector<Bar>& bars, std::string_view title) {
-  constexpr double kWidth = 640, kRow = 30, kLabel = 150, kFigure = 150, kBar = 14;
+  constexpr double kWidth = 640, kRow = 30, kLabel = 130, kFigure = 210, kBar = 14;
   double largest = 0;
   bool diverging = false;
   for (const Bar& bar : bars) {
