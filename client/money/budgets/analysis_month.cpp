@@ -188,7 +188,12 @@ web::ViewData monthTab(const AnalysisContext& context) {
   if (input.tense != MonthTense::Future) {
     const web::Html typical = typicalChart(context, rows);
     view.set("typicalChart", typical);
-    view.set("noTypical", typical.markup().empty());
+    const bool anyTypical = std::any_of(rows.begin(), rows.end(), [](const BudgetRow& row) {
+      return row.kind != RowKind::Bill && row.typical > 0;
+    });
+    if (typical.markup().empty())
+      view.set("typicalNote", anyTypical ? "Every category is close to its typical month."
+                                         : "No typical months to compare with yet.");
   }
   view.set("categories", whereItWent(context, sums));
   view.set("noSpend", sums.byCategory.empty());

@@ -70,7 +70,12 @@ web::ViewData worthCard(const AnalysisContext& context, WorthView chosen, const 
   card.set("views", std::move(views));
   card.set("description", text->description);
   card.set("note", text->note);
-  if (!trend.hasAccounts) {
+  // Net worth with nothing recorded yet is a flat line at 0: say how to start it instead.
+  const bool nothingYet =
+      chosen == WorthView::Net &&
+      std::all_of(trend.points.begin(), trend.points.end(),
+                  [](const WorthPoint& point) { return std::fabs(point.value) < 0.005; });
+  if (!trend.hasAccounts || nothingYet) {
     card.set("empty", text->empty);
     return card;
   }
