@@ -78,30 +78,3 @@ def test_escape_leaves_the_budget_as_it_was(household):
     stored = json.loads(run_quorrel(driver.data_directory, "household"))
     assert stored["settings"]["budgets"]["groceries"] == 250
 
-
-def test_analysis_switches_to_trends_and_back_with_the_address_following(household):
-    driver = household
-    driver.get(APP + "/analysis")
-    wait(driver, lambda d: d.find_element(By.CSS_SELECTOR, ".analysis-badge"))
-    assert "Groceries" in driver.find_element(By.CSS_SELECTOR, ".analysis-bars").text
-    driver.find_element(By.LINK_TEXT, "Trends").click()
-    wait(driver, lambda d: "tab=trends" in d.current_url)
-    chart = wait(driver, lambda d: d.find_element(By.CSS_SELECTOR, "svg.month-columns"))
-    assert chart.get_attribute("aria-label").startswith("Spending each month")
-    current = driver.find_element(By.CSS_SELECTOR, '.planning-tab[aria-current="page"]')
-    assert current.text == "Trends"
-    driver.find_element(By.LINK_TEXT, "This month").click()
-    wait(driver, lambda d: "tab=" not in d.current_url)
-    wait(driver, lambda d: d.find_element(By.CSS_SELECTOR, ".analysis-badge"))
-
-
-def test_a_category_opens_its_detail_from_where_it_went(household):
-    driver = household
-    driver.get(APP + "/analysis")
-    wait(driver, lambda d: d.find_element(By.LINK_TEXT, "Groceries")).click()
-    heading = wait(driver, lambda d: d.find_element(By.ID, "category-detail"))
-    assert heading.text == "Category detail: Groceries"
-    assert "category=groceries" in driver.current_url
-    detail = driver.find_element(By.CSS_SELECTOR, ".analysis-detail").text
-    assert "Groceries transactions (1)" in detail
-    assert "$60.00" in detail

@@ -76,7 +76,7 @@ web::PageResult DashboardPage::draw(const web::PageRequest& request,
   const DashboardFigures figures =
       dashboardFigures({data, converter, choices, now, request.request.parameter("hero")});
   const std::string month = figureWindow(choices.selectedMonth, now.today).selectedMonth;
-  const SpendingSplit split = spendingSplit(data, converter, month);
+  const SpendingSplit split = spendingSplit(data, month);
   const std::optional<KeyFigureId> switched =
       tapped && converter.currencies().foreign.size() ? tileNamed(*tapped) : std::nullopt;
   const web::ViewData view =

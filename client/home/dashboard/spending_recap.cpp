@@ -1,10 +1,9 @@
-// Splitting a month's spending by payment method and by category.
+// Splitting a month's spending by payment method and by category, from the budget figures'
+// ledger.
 #include "client/home/dashboard/spending_recap.h"
 
-#include "client/core/json_access.h"
 #include "client/core/operations/finance_data.h"
-#include "client/home/dashboard/figures/entry_fields.h"
-#include "client/home/display/currency_conversion.h"
+#include "client/money/budgets/figures/household_figures.h"
 
 #include <algorithm>
 #include <map>
@@ -35,22 +34,18 @@ void add(std::map<std::string, SpendingShare, std::less<>>& shares, std::string_
 
 } // namespace
 
-SpendingSplit spendingSplit(const operations::FinanceData& data,
-                            const display::CurrencyConverter& converter, std::string_view month) {
+SpendingSplit spendingSplit(const operations::FinanceData& data, std::string_view month) {
   std::map<std::string, SpendingShare, std::less<>> methods;
   std::map<std::string, SpendingShare, std::less<>> categories;
-  const json::Value& transactions = data.transactions();
-  if (month.size() == 7 && transactions.IsArray()) {
-    for (const json::Value& entry : transactions.GetArray()) {
-      if (!entry.IsObject()) continue;
-      const EntryFields fields = readEntryFields(entry);
-      if (!isSpending(fields) || !fields.date.starts_with(month)) continue;
-      const display::HomeAmount home = converter.toHome(display::moneyRecordOf(entry));
-      if (home.unknown()) continue;
-      add(methods, json::stringMember(entry, "method") == "cash" ? "cash" : "card", home.amount);
-      add(categories, fields.category.empty() ? std::string_view("other") : fields.category,
-          home.amount);
-    }
+  const std::optional<int> number = budgets::monthKeyNumber(month);
+  if (!number) return {};
+  const std::shared_ptr<const budgets::HouseholdFigures> figures = budgets::householdFigures(data);
+  for (const budgets::LedgerEntry& entry : figures->ledger.spendingIn(*number)) {
+    // An entry without a known rate is valued 0 and left out rather than counted as nothing.
+    if (entry.home == 0) continue;
+    add(methods, entry.method == "cash" ? "cash" : "card", entry.home);
+    for (const budgets::SpendPart& part : entry.parts)
+      add(categories, part.category.empty() ? std::string_view("other") : part.category, part.home);
   }
   return {sorted(methods), sorted(categories)};
 }

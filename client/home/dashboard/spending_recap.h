@@ -8,9 +8,6 @@
 namespace quorrel::operations {
 class FinanceData;
 }
-namespace quorrel::display {
-class CurrencyConverter;
-}
 
 namespace quorrel::dashboard {
 
@@ -26,10 +23,9 @@ struct SpendingSplit {
   std::vector<SpendingShare> byCategory;
 };
 
-// The month's (YYYY-MM) spending entries, counted as the spending figures count them, each
-// converted to the home currency by its own rate; entries whose conversion is unknown are left
-// out. A payment without a method of `cash` was paid by card.
-SpendingSplit spendingSplit(const operations::FinanceData& data,
-                            const display::CurrencyConverter& converter, std::string_view month);
+// The month's (YYYY-MM) spending entries as the budget figures count them, at their home values;
+// entries whose conversion is unknown are left out. A split payment counts each part under its
+// own category. A payment without a method of `cash` was paid by card.
+SpendingSplit spendingSplit(const operations::FinanceData& data, std::string_view month);
 
 } // namespace quorrel::dashboard

@@ -10,6 +10,7 @@
 #include "client/home/dashboard/figures/key_figure_tiles.h"
 #include "client/home/dashboard/figures/ledger_scan.h"
 #include "client/home/display/currency_conversion.h"
+#include "client/money/budgets/figures/household_figures.h"
 
 namespace quorrel::dashboard {
 
@@ -29,7 +30,8 @@ DashboardFigures dashboardFigures(const DashboardInputs& inputs) {
 
   DashboardFigures figures;
   figures.greeting = greetingFor(inputs.now, json::stringMember(settings, "nickname"), locale);
-  figures.spending = spendingFigures(scan, window);
+  // The spending sums are the budget figures', read once per change of the household.
+  figures.spending = spendingFigures(budgets::householdFigures(inputs.data)->ledger, window);
   figures.totals = currentTotals(scan, investments, inputs.converter, window);
   const CashScope cashScope = json::isTrue(settings, "liquidCashCard") ? CashScope::LiquidAccounts
                                                                        : CashScope::CashAccounts;

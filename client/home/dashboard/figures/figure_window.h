@@ -1,6 +1,8 @@
 // The months and dates the dashboard's figures cover for the month it shows.
 #pragma once
 
+#include "client/home/dashboard/figures/month_numbers.h"
+
 #include <array>
 #include <cstddef>
 #include <optional>
@@ -28,17 +30,5 @@ struct FigureWindow {
 
 // A selected month that is not a month (YYYY-MM) is today's.
 FigureWindow figureWindow(std::string_view selectedMonth, std::string_view today);
-
-// year × 12 + month − 1 of a month or a date's first seven characters; none for other text.
-std::optional<int> monthNumber(std::string_view monthOrDate);
-
-// A date as the number YYYYMMDD, ordered as the dates are; 0, before every date, for text that
-// is not shaped like one. Reading every entry's date as a number keeps the scan's comparisons
-// cheap.
-int dayKey(std::string_view date);
-// The month number of a day key that is not 0.
-inline int monthNumberOfKey(int key) {
-  return key / 10000 * 12 + key / 100 % 100 - 1;
-}
 
 } // namespace quorrel::dashboard

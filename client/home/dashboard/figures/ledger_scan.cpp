@@ -141,33 +141,19 @@ LedgerScan scanLedger(const operations::FinanceData& data,
   scan.accounts = activeAccounts(data.accounts());
   const AccountIndex index(scan.accounts);
   const double defaultRate = converter.currencies().defaultRate;
-  const int selected = *monthNumber(window.selectedMonth);
-  const int firstSpendingMonth = selected - static_cast<int>(kSpendingHistoryMonths);
   NewestEntries newest;
-  int oldestDay = 0;
 
   for (const json::Value& entry : data.transactions().GetArray()) {
     if (!entry.IsObject()) continue;
     const EntryFields fields = readEntryFields(entry);
     newest.offer(fields.createdAt, entry);
     const int day = dayKey(fields.date);
-    if (day && (!oldestDay || day < oldestDay)) oldestDay = day;
-    const int month = day ? monthNumberOfKey(day) : 0;
-    if (day && month >= firstSpendingMonth && month <= selected && isSpending(fields)) {
-      const double home =
-          converter.toHome({fields.amount, fields.currency, fields.rate, fields.date}).amount;
-      scan.spendingByMonth[static_cast<std::size_t>(month - firstSpendingMonth)] += home;
-      const int dayOfMonth = day % 100;
-      if (month == selected && dayOfMonth >= 1 && dayOfMonth <= 31)
-        scan.spendingByDay[static_cast<std::size_t>(dayOfMonth - 1)] += home;
-    }
     AccountLedger* ledger = index.find(fields.accountId);
     // Assets take no entries.
     if (ledger && !ledger->isAsset())
       ledger->effects[slotOf(day, window)] +=
           effectOnAccount(fields, ledger->currency, defaultRate);
   }
-  if (oldestDay) scan.oldestMonth = monthNumberOfKey(oldestDay);
   scan.newest = newest.take();
   addTransfers(data.transfers(), window, index);
   addBillEffects(data, window, defaultRate, scan.accounts);

@@ -1,6 +1,6 @@
-// One pass over the household's entries that gathers everything the dashboard's figures need:
-// spending by month and by day, the oldest month, the newest entries and each account's effects
-// up to every point date of the window.
+// One pass over the household's entries that gathers what the dashboard's figures need beyond
+// the budget figures' spending sums: the newest entries and each account's effects up to every
+// point date of the window.
 #pragma once
 
 #include "client/core/json.h"
@@ -45,13 +45,6 @@ struct AccountLedger {
 };
 
 struct LedgerScan {
-  // Spending in the home currency of the six months before the selected one and of the selected
-  // month itself (the last slot).
-  std::array<double, kSpendingHistoryMonths + 1> spendingByMonth{};
-  // The selected month's spending by day of month (index 0 is the 1st).
-  std::array<double, 31> spendingByDay{};
-  // The month number (figure_window.h) of the oldest transaction with a date; none without one.
-  std::optional<int> oldestMonth;
   // The most recently created transactions, newest first; of equal `createdAt` the one later in
   // the list first.
   std::vector<const json::Value*> newest;

@@ -1,32 +1,30 @@
-// Spending figures from the scanned months and days.
+// Spending figures from the budget figures' ledger: its month sums, its usual month and the
+// selected month's entries by day.
 #include "client/home/dashboard/figures/spending_figures.h"
 
 #include "client/core/dates.h"
-#include "client/home/dashboard/figures/ledger_scan.h"
+#include "client/home/dashboard/figures/figure_window.h"
+#include "client/money/budgets/figures/typical_month.h"
 
 namespace quorrel::dashboard {
 
-SpendingFigures spendingFigures(const LedgerScan& scan, const FigureWindow& window) {
+SpendingFigures spendingFigures(const budgets::Ledger& ledger, const FigureWindow& window) {
   SpendingFigures figures;
-  const auto& months = scan.spendingByMonth;
-  figures.month = months[kSpendingHistoryMonths];
-  figures.previousMonth = months[kSpendingHistoryMonths - 1];
-  figures.change = figureChange(figures.month, figures.previousMonth);
-
   const int selected = *monthNumber(window.selectedMonth);
-  double sum = 0;
-  int counted = 0;
-  for (std::size_t back = 1; back <= kSpendingHistoryMonths; ++back) {
-    if (!scan.oldestMonth || selected - static_cast<int>(back) < *scan.oldestMonth) break;
-    sum += months[kSpendingHistoryMonths - back];
-    ++counted;
-  }
-  figures.sixMonthAverage = counted ? sum / counted : 0;
+  figures.month = ledger.spendInMonth(selected);
+  figures.previousMonth = ledger.spendInMonth(selected - 1);
+  figures.change = figureChange(figures.month, figures.previousMonth);
+  figures.sixMonthAverage =
+      budgets::averageMonth(ledger, selected, static_cast<int>(kSpendingHistoryMonths)).spend;
 
   const CivilDate first = *parseDate(window.selectedMonth + "-01");
   int days = daysInMonth(first.year, first.month);
   if (window.selectsCurrentMonth()) days = parseDate(window.today).value_or(first).day;
-  figures.daily.assign(scan.spendingByDay.begin(), scan.spendingByDay.begin() + days);
+  figures.daily.assign(static_cast<std::size_t>(days), 0);
+  for (const budgets::LedgerEntry& entry : ledger.spendingIn(selected)) {
+    const int day = dayKey(entry.date) % 100;
+    if (day >= 1 && day <= days) figures.daily[static_cast<std::size_t>(day - 1)] += entry.home;
+  }
   return figures;
 }
 

@@ -1,14 +1,17 @@
 // The spending of the selected month, the month before and the usual month, in the home
-// currency.
+// currency, read from the budget figures' ledger so the dashboard and the analysis agree.
 #pragma once
 
 #include "client/home/dashboard/figures/figure_change.h"
 
 #include <vector>
 
+namespace quorrel::budgets {
+class Ledger;
+}
+
 namespace quorrel::dashboard {
 
-struct LedgerScan;
 struct FigureWindow;
 
 struct SpendingFigures {
@@ -23,6 +26,6 @@ struct SpendingFigures {
   std::vector<double> daily;
 };
 
-SpendingFigures spendingFigures(const LedgerScan& scan, const FigureWindow& window);
+SpendingFigures spendingFigures(const budgets::Ledger& ledger, const FigureWindow& window);
 
 } // namespace quorrel::dashboard

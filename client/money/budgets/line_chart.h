@@ -1,0 +1,26 @@
+// A line over dated points drawn as SVG, with every point's label and figure as its text
+// alternative.
+#pragma once
+
+#include "client/web/view_data.h"
+
+#include <string>
+#include <vector>
+
+namespace quorrel::budgets {
+
+struct LinePoint {
+  std::string label;     // "Dec 31"
+  std::string valueText; // "$12,345.00"
+  double value = 0;
+  std::string axisLabel; // under the line's ends, when it should say more than `label`
+};
+
+enum class LineTone { Neutral, Good, Warning };
+
+// Scaled between the smallest and largest values, both written at the left edge; the first and
+// last points' labels sit under the ends.
+web::Html lineChartSvg(const std::vector<LinePoint>& points, std::string_view title,
+                       LineTone tone = LineTone::Neutral);
+
+} // namespace quorrel::budgets
