@@ -131,8 +131,13 @@ int main(int argc, char** argv) {
     std::perror("pam_tests: cannot start again under pam_wrapper");
     return 1;
   }
-  std::ofstream(PASSDB) << "alice:correct horse:quorrel\n"
-                        << quorrel::shell::currentUserName() << ":s3cret:quorrel\n";
+  // ctest runs these tests as parallel processes that all write the password file: each writes
+  // its own copy and renames it into place, so no process ever reads a half-written file.
+  const std::string passdb = PASSDB;
+  const std::string written = passdb + "." + std::to_string(getpid());
+  std::ofstream(written) << "alice:correct horse:quorrel\n"
+                         << quorrel::shell::currentUserName() << ":s3cret:quorrel\n";
+  std::filesystem::rename(written, passdb);
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }
