@@ -19,16 +19,24 @@ IGNORED = (StaleElementReferenceException,)
 
 @pytest.fixture(scope="module")
 def household(driver_url):
-    """A dollar household with 60 of groceries spent this month, open in its window."""
+    """A dollar household open in its window, with this month's spending: 60 of groceries, dining
+    70 over its budget of 50, fuel 90 on the trip tag near its 100 (the trip's budget is 100 too),
+    12 of books without a budget, and 80 of utilities in the home group budgeted at 200."""
     with tempfile.TemporaryDirectory(
         prefix="quorrel-pages-", ignore_cleanup_errors=True
     ) as data_directory:
         run_quorrel(data_directory, "op", "settings", json.dumps(
-            {"setupComplete": True, "themeChosen": True}))
-        run_quorrel(data_directory, "op", "transactions", json.dumps(
-            {"op": "create", "type": "payment", "method": "card", "category": "groceries",
-             "amount": 60, "currency": "USD",
-             "date": datetime.date.today().replace(day=1).isoformat()}))
+            {"setupComplete": True, "themeChosen": True,
+             "categoryGroups": {"food": ["groceries", "dining"], "home": ["utilities"]},
+             "budgets": {"dining": 50, "fuel": 100},
+             "groupLevelBudgets": {"home": 200}, "tagBudgets": {"trip": 100}}))
+        first = datetime.date.today().replace(day=1).isoformat()
+        for category, amount, tags in (("groceries", 60, []), ("dining", 70, []),
+                                       ("fuel", 90, ["trip"]), ("books", 12, []),
+                                       ("utilities", 80, [])):
+            run_quorrel(data_directory, "op", "transactions", json.dumps(
+                {"op": "create", "type": "payment", "method": "card", "category": category,
+                 "amount": amount, "currency": "USD", "date": first, "tags": tags}))
         with open_window(driver_url, data_directory) as driver:
             driver.data_directory = data_directory
             yield driver
@@ -105,3 +113,89 @@ def test_a_category_opens_its_detail_from_where_it_went(household):
     detail = driver.find_element(By.CSS_SELECTOR, ".analysis-detail").text
     assert "Groceries transactions (1)" in detail
     assert "$60.00" in detail
+
+
+def stored_settings(driver):
+    return json.loads(run_quorrel(driver.data_directory, "household"))["settings"]
+
+
+def visible_rows(driver):
+    return [row.find_element(By.CSS_SELECTOR, ".budget-name").text
+            for row in driver.find_elements(By.CSS_SELECTOR, ".budget-row") if row.is_displayed()]
+
+
+def test_filters_count_and_show_rows_by_state(household):
+    driver = household
+    driver.get(APP + "/planning?tab=budgets")
+    over = wait(driver, lambda d: d.find_element(By.CSS_SELECTOR, '.budgets-filter[data-filter="over"]'))
+    assert over.text == "Over 1"
+    near = driver.find_element(By.CSS_SELECTOR, '.budgets-filter[data-filter="near"]')
+    assert near.text == "Near 2"  # fuel at 90 % and the trip tag at 90 %
+    over.click()
+    wait(driver, lambda d: visible_rows(d) == ["Dining"])
+    near.click()
+    wait(driver, lambda d: sorted(visible_rows(d)) == ["#trip", "Fuel"])
+    driver.find_element(By.CSS_SELECTOR, '.budgets-filter[data-filter="all"]').click()
+    wait(driver, lambda d: "Books" in visible_rows(d) and "Home" in visible_rows(d))
+
+
+def test_the_comparison_lens_is_remembered_on_the_device(household):
+    driver = household
+    driver.get(APP + "/planning?tab=budgets")
+    wait(driver, lambda d: d.find_element(By.CSS_SELECTOR, '.budgets-lens[data-lens="last"]')).click()
+    head = driver.find_element(By.CSS_SELECTOR, ".budget-lens-head")
+    wait(driver, lambda d: head.text == "vs Last mo")
+    driver.refresh()
+    wait(driver, lambda d: d.find_element(By.CSS_SELECTOR, ".budget-lens-head").text == "vs Last mo")
+    dining = driver.find_element(By.CSS_SELECTOR, '.budget-row[data-category="dining"] .budget-lens')
+    assert dining.text == "+$70.00"
+    driver.find_element(By.CSS_SELECTOR, '.budgets-lens[data-lens="month"]').click()
+
+
+def test_two_quick_edits_make_one_save_carrying_both(household):
+    driver = household
+    driver.get(APP + "/planning?tab=budgets")
+    budget_button(driver, "books")
+    driver.execute_script("""
+        window.settingsSaves = 0;
+        const original = window.fetch;
+        window.fetch = (url, options) => {
+            if (String(url).endsWith('/api/settings')) window.settingsSaves += 1;
+            return original(url, options);
+        };""")
+    budget_button(driver, "books").click()
+    field = wait(driver, lambda d: d.find_element(By.CSS_SELECTOR, ".budget-input"))
+    field.send_keys("40")
+    # Leaving books for the home group's budget saves books together with the next edit.
+    driver.find_element(By.CSS_SELECTOR, '.budget-row.budget-group .budget-edit[data-key="home"]').click()
+    field = wait(driver, lambda d: d.find_element(By.CSS_SELECTOR, ".budget-input"))
+    field.send_keys(Keys.CONTROL, "a")
+    field.send_keys("250.456", Keys.ENTER)
+    wait(driver, lambda d: budget_button(d, "books").text == "$40.00")
+    wait(driver, lambda d: d.find_element(
+        By.CSS_SELECTOR, '.budget-edit[data-key="home"]').text == "$250.46")
+    assert driver.execute_script("return window.settingsSaves") == 1
+    settings = stored_settings(driver)
+    assert settings["budgets"]["books"] == 40
+    assert settings["budgets"]["dining"] == 50
+    assert settings["groupLevelBudgets"] == {"home": 250.46}
+
+
+def test_tag_and_category_budgets_are_cleared_by_an_empty_value(household):
+    driver = household
+    driver.get(APP + "/planning?tab=budgets")
+    tag = wait(driver, lambda d: d.find_element(By.CSS_SELECTOR, '.budget-edit[data-map="tagBudgets"]'))
+    assert tag.text == "$100.00"
+    tag.click()
+    field = wait(driver, lambda d: d.find_element(By.CSS_SELECTOR, ".budget-input"))
+    field.send_keys(Keys.CONTROL, "a")
+    field.send_keys("120", Keys.ENTER)
+    wait(driver, lambda d: d.find_element(
+        By.CSS_SELECTOR, '.budget-edit[data-map="tagBudgets"]').text == "$120.00")
+    budget_button(driver, "fuel").click()
+    field = wait(driver, lambda d: d.find_element(By.CSS_SELECTOR, ".budget-input"))
+    field.send_keys(Keys.CONTROL, "a")
+    field.send_keys(Keys.BACKSPACE, Keys.ENTER)
+    wait(driver, lambda d: "fuel" not in stored_settings(d)["budgets"])
+    assert stored_settings(driver)["tagBudgets"] == {"trip": 120}
+    assert budget_button(driver, "fuel").text == "Set budget"

@@ -170,6 +170,8 @@ BudgetLayout layBudgetRows(const std::vector<BudgetRow>& rows, const json::Value
           inGroup.carryover = 0;
         }
       }
+      // A carry-over is the rolled-over part of a budget: none where no budget is in force.
+      if (!inGroup.budgeted || inGroup.budget <= 0) inGroup.carryover = 0;
       settle(inGroup);
       layout.groups[groupIndex.at(group)].members.push_back(placed(std::move(inGroup), group));
     }

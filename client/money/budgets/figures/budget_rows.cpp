@@ -73,6 +73,22 @@ Sums billsByCategory(const operations::FinanceData& data,
   return sums;
 }
 
+Sums receivedIncomingBills(const operations::FinanceData& data,
+                           const display::CurrencyConverter& converter, std::string_view month,
+                           std::string_view today) {
+  Sums sums;
+  const bills::MonthFigures figures =
+      bills::monthFigures(data.bills(), data.billPayments(), converter, month, today);
+  for (const bills::Occurrence& occurrence : figures.occurrences) {
+    if (!occurrence.income || !occurrence.bill || !occurrence.countsPaid || occurrence.skipped)
+      continue;
+    const std::string category(baseCategory(json::stringMember(*occurrence.bill, "category")));
+    sums[category] +=
+        bills::homeValue(converter, occurrence.amount, occurrence.currency, occurrence.date);
+  }
+  return sums;
+}
+
 std::vector<BudgetRow> budgetRows(const Ledger& ledger, const json::Value& settings,
                                   const Sums& bills, int month) {
   const Sums budgets = amountMap(settings, "budgets");
