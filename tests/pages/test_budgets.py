@@ -65,6 +65,7 @@ def test_a_budget_set_in_place_updates_the_row_and_survives_a_reload(household):
     field.send_keys("250", Keys.ENTER)
     wait(driver, lambda d: budget_button(d, "groceries").text == "$250.00")
     wait(driver, lambda d: "$190.00" in row_text(d, "groceries"))
+    assert driver.switch_to.active_element == budget_button(driver, "groceries")
     stored = json.loads(run_quorrel(driver.data_directory, "household"))
     assert stored["settings"]["budgets"]["groceries"] == 250
 
@@ -199,3 +200,36 @@ def test_tag_and_category_budgets_are_cleared_by_an_empty_value(household):
     wait(driver, lambda d: "fuel" not in stored_settings(d)["budgets"])
     assert stored_settings(driver)["tagBudgets"] == {"trip": 120}
     assert budget_button(driver, "fuel").text == "Set budget"
+
+
+def test_a_budget_detail_opens_from_its_row_and_saves_itself(household):
+    driver = household
+    driver.get(APP + "/planning?tab=budgets")
+    link = wait(driver, lambda d: d.find_element(
+        By.CSS_SELECTOR, '.budget-row[data-category="dining"] .budget-detail-link'))
+    link.click()
+    sheet = wait(driver, lambda d: d.find_element(By.CSS_SELECTOR, "#budget-detail-sheet[open]"))
+    assert sheet.find_element(By.ID, "budget-detail-title").text == "Dining"
+    assert "Payments this month (1)" in sheet.text
+    bars = sheet.find_element(By.CSS_SELECTOR, "svg.detail-bars")
+    assert bars.get_attribute("aria-label").startswith("Spending of Dining by month; Budget $50.00")
+    assert "On pace for about" in sheet.text and "vs $50.00 budget." in sheet.text
+    field = driver.switch_to.active_element
+    assert field.get_attribute("name") == "budget"
+    field.send_keys(Keys.CONTROL, "a")
+    field.send_keys("75")
+    sheet.find_element(By.CSS_SELECTOR, 'input[name="rollover"]').click()
+    wait(driver, lambda d: stored_settings(d)["budgets"]["dining"] == 75)
+    assert stored_settings(driver)["budgetRollover"] == {"dining": True}
+    wait(driver, lambda d: sheet.find_element(By.CSS_SELECTOR, ".budget-detail-status").text == "Saved")
+
+    # A budget of 0 removes the budget and its roll-over.
+    field.send_keys(Keys.CONTROL, "a")
+    field.send_keys("0")
+    wait(driver, lambda d: "dining" not in stored_settings(d)["budgets"])
+    assert "dining" not in stored_settings(driver).get("budgetRollover", {})
+    field.send_keys(Keys.ESCAPE)
+    wait(driver, lambda d: not d.find_elements(By.CSS_SELECTOR, "#budget-detail-sheet[open]"))
+    wait(driver, lambda d: budget_button(d, "dining").text == "Set budget")
+    active = driver.switch_to.active_element
+    assert active.text == "Dining"

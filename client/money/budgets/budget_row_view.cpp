@@ -6,6 +6,7 @@
 #include "client/core/json_access.h"
 #include "client/core/rules/category_groups.h"
 #include "client/money/budgets/budget_sparkline.h"
+#include "client/web/url_encoding.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,6 +18,11 @@ constexpr int kTrendMonths = 6;
 
 std::string percent(double share) {
   return std::to_string(static_cast<int>(std::lround(std::clamp(share, 0.0, 1.0) * 100))) + "%";
+}
+
+std::string detailLink(const RowContext& context, std::string_view name, bool group) {
+  return "/planning?tab=budgets&month=" + monthKeyOf(context.month) +
+         "&detail=" + web::percentEncode(name) + (group ? "&kind=group" : "");
 }
 
 std::string money(const RowContext& context, double amount) {
@@ -90,6 +96,7 @@ web::ViewData categoryRowView(const PlacedRow& placed, const RowContext& context
   view.set("kindClass", placed.group.empty() ? "budget-category" : "budget-category in-group");
   view.set("category", row.category);
   view.set("name", row.category);
+  view.set("detailLink", detailLink(context, row.category, false));
   view.set("kind", rowKindName(row.kind));
   view.set("status", statusClassName(placed.status.status));
   view.set("stripe", stripeName(placed.status.stripe));
@@ -150,6 +157,7 @@ web::ViewData groupRowView(const GroupTotal& group, const RowContext& context) {
   web::ViewData view;
   view.set("kindClass", "budget-total budget-group");
   view.set("name", group.name);
+  view.set("detailLink", detailLink(context, group.name, true));
   view.set("badge", "Group");
   view.set("map", "groupLevelBudgets");
   view.set("key", group.name);

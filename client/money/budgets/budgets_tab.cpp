@@ -8,6 +8,7 @@
 #include "client/core/operations/shared_household.h"
 #include "client/home/display/currency_conversion.h"
 #include "client/home/display/money_format.h"
+#include "client/money/budgets/budget_detail_view.h"
 #include "client/money/budgets/budget_row_view.h"
 #include "client/money/budgets/figures/budget_summary.h"
 #include "client/money/budgets/figures/household_figures.h"
@@ -113,7 +114,6 @@ web::Html budgetsTab(const web::PageRequest& request) {
   view.set("previous", monthKeyOf(number - 1));
   view.set("next", monthKeyOf(number + 1));
   view.set("sortQuery", listed ? "&sort=order" : "");
-  view.set("maps", budgetMaps(settings));
   view.set("summary", money(summary.spent) + " of " + money(summary.expected) + " · " +
                           (summary.used ? std::to_string(*summary.used) + "% used"
                                         : std::string("nothing expected")));
@@ -134,6 +134,21 @@ web::Html budgetsTab(const web::PageRequest& request) {
   view.set("moneyIn", money(summary.moneyIn));
   view.set("budgeted", money(summary.budgeted));
 
+  const std::string maps = budgetMaps(settings);
+  if (const std::string_view detail = field(request.request.parameters, "detail");
+      !detail.empty()) {
+    const DetailSubject subject{field(request.request.parameters, "kind") == "group"
+                                    ? DetailSubject::Kind::Group
+                                    : DetailSubject::Kind::Category,
+                                std::string(detail)};
+    web::ViewData detailView =
+        budgetDetailView(subject, {format, home, ledger, settings, number, today});
+    detailView.set("maps", maps);
+    detailView.set("month", month);
+    view.set("detail", templates.render("money/budgets/budget_detail.html", detailView));
+  }
+
+  view.set("maps", maps);
   const RowContext context{format, home, ledger, settings, number, share};
   Counts counts;
   web::ViewData sections = web::ViewData::list();

@@ -221,10 +221,29 @@ document.addEventListener("click", (event) => {
   }
 });
 
+// What had focus in the tab, so a fresh render can give it back.
+let focused = null;
+
+export function focusKey(element) {
+  if (!(element instanceof Element) || !element.closest(".budgets-tab")) return null;
+  if (element.matches(".budget-edit"))
+    return `.budget-edit[data-map="${CSS.escape(element.dataset.map ?? "")}"][data-key="${CSS.escape(element.dataset.key ?? "")}"]` +
+      (element.dataset.group ? `[data-group="${CSS.escape(element.dataset.group)}"]` : ":not([data-group])");
+  if (element.matches("a[href]")) return `.budgets-tab a[href="${CSS.escape(element.getAttribute("href"))}"]`;
+  return null;
+}
+
+document.addEventListener("htmx:beforeSwap", () => {
+  focused = focusKey(document.activeElement);
+});
+
 document.addEventListener("htmx:afterSwap", () => {
   // The fresh render carries the saved maps, unless a save is still on its way.
   if (!queue.running && queue.edits.length === 0) savedMaps = null;
   prepare(document);
+  if (focused && (!document.activeElement || document.activeElement === document.body))
+    document.querySelector(focused)?.focus();
+  focused = null;
 });
 
 // Closing the window with edits still waiting: they are sent without waiting for the answer.
