@@ -9,7 +9,7 @@ import pytest
 from selenium.common.exceptions import StaleElementReferenceException
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
-from selenium.webdriver.support.ui import WebDriverWait
+from selenium.webdriver.support.ui import Select, WebDriverWait
 
 from conftest import open_window, run_quorrel
 
@@ -233,3 +233,69 @@ def test_a_budget_detail_opens_from_its_row_and_saves_itself(household):
     wait(driver, lambda d: budget_button(d, "dining").text == "Set budget")
     active = driver.switch_to.active_element
     assert active.text == "Dining"
+
+
+def open_editor(driver):
+    driver.get(APP + "/planning?tab=budgets")
+    wait(driver, lambda d: d.find_element(By.CSS_SELECTOR, ".budgets-editor-link")).click()
+    sheet = wait(driver, lambda d: d.find_element(By.CSS_SELECTOR, "#budget-detail-sheet[open]"))
+    assert sheet.find_element(By.ID, "budget-editor-title").text == "Monthly budgets"
+    return sheet
+
+
+def editor_row(sheet, name):
+    row = sheet.find_element(By.CSS_SELECTOR, f'.be-row[data-name="{name}"]')
+    # Scrolled clear of the sheet's sticky footer, as a person would.
+    sheet.parent.execute_script("arguments[0].scrollIntoView({block: 'center'})", row)
+    return row
+
+
+def test_the_budget_editor_saves_every_budget_at_once_capped_by_its_buckets(household):
+    driver = household
+    sheet = open_editor(driver)
+    Select(sheet.find_element(By.CSS_SELECTOR, '.be-add-select[data-rows="categories"]')).select_by_value("dining")
+    limit = editor_row(sheet, "dining").find_element(By.CSS_SELECTOR, ".be-limit")
+    assert driver.switch_to.active_element == limit
+    limit.send_keys("80")
+    editor_row(sheet, "dining").find_element(By.CSS_SELECTOR, ".be-roll").click()
+    sheet.find_element(By.CSS_SELECTOR, ".be-add-bucket").click()
+    bucket = sheet.find_elements(By.CSS_SELECTOR, ".be-bucket")[-1]
+    driver.switch_to.active_element.send_keys("Fun")
+    bucket.find_element(By.CSS_SELECTOR, ".be-bucket-limit").send_keys("60")
+    for member in ("dining", "books"):
+        bucket.find_element(By.CSS_SELECTOR, f'.be-members input[value="{member}"]').click()
+    sheet.find_element(By.CSS_SELECTOR, '[data-editor-tab="tags"]').click()
+    tag = editor_row(sheet, "trip").find_element(By.CSS_SELECTOR, ".be-limit")
+    tag.send_keys(Keys.CONTROL, "a")
+    tag.send_keys("75")
+    sheet.find_element(By.CSS_SELECTOR, ".be-save").click()
+    wait(driver, lambda d: not d.find_elements(By.CSS_SELECTOR, "#budget-detail-sheet[open]"))
+    settings = stored_settings(driver)
+    assert settings["budgets"]["dining"] == 60
+    assert settings["budgets"]["books"] == 40
+    assert settings["budgetRollover"] == {"dining": True}
+    assert settings["categoryBuckets"] == {"Fun": ["books", "dining"]}
+    assert settings["categoryBucketBudgets"] == {"Fun": 60}
+    assert settings["tagBudgets"] == {"trip": 75}
+    wait(driver, lambda d: "flex bucket" in d.find_element(By.CSS_SELECTOR, ".budgets-table").text.lower())
+
+
+def test_bulk_edit_sets_amounts_and_explains_typical(household):
+    driver = household
+    sheet = open_editor(driver)
+    sheet.find_element(By.CSS_SELECTOR, ".be-bulk-toggle").click()
+    for name in ("groceries", "utilities"):
+        editor_row(sheet, name).find_element(By.CSS_SELECTOR, ".be-select").click()
+    assert sheet.find_element(By.CSS_SELECTOR, ".be-selected").text == "2 selected"
+    sheet.find_element(By.CSS_SELECTOR, ".be-bulk-typical").click()
+    explanation = sheet.find_element(By.CSS_SELECTOR, ".be-typical")
+    assert ("None of the selected categories have enough spending history to estimate a typical "
+            "amount.") in explanation.text
+    assert "Utilities: no history — unchanged" in explanation.text
+    amount = sheet.find_element(By.CSS_SELECTOR, ".be-bulk-amount")
+    amount.send_keys("15.555")
+    sheet.find_element(By.CSS_SELECTOR, ".be-bulk-apply").click()
+    assert editor_row(sheet, "utilities").find_element(By.CSS_SELECTOR, ".be-limit").get_attribute("value") == "15.56"
+    sheet.find_element(By.CSS_SELECTOR, ".be-save").click()
+    wait(driver, lambda d: stored_settings(d)["budgets"].get("utilities") == 15.56)
+    assert stored_settings(driver)["budgets"]["groceries"] == 15.56

@@ -9,6 +9,7 @@
 #include "client/home/display/currency_conversion.h"
 #include "client/home/display/money_format.h"
 #include "client/money/budgets/budget_detail_view.h"
+#include "client/money/budgets/budget_editor.h"
 #include "client/money/budgets/budget_row_view.h"
 #include "client/money/budgets/figures/budget_summary.h"
 #include "client/money/budgets/figures/household_figures.h"
@@ -149,6 +150,12 @@ web::Html budgetsTab(const web::PageRequest& request) {
   }
 
   view.set("maps", maps);
+  if (field(request.request.parameters, "editor") == "1") {
+    web::ViewData editorView = budgetEditorView({format, home, data, ledger, number});
+    editorView.set("maps", maps);
+    editorView.set("month", month);
+    view.set("detail", templates.render("money/budgets/budget_editor.html", editorView));
+  }
   const RowContext context{format, home, ledger, settings, number, share};
   Counts counts;
   web::ViewData sections = web::ViewData::list();

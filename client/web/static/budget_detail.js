@@ -1,7 +1,7 @@
-// The budget detail sheet: a category or group name on the Budgets tab opens its detail over the
-// tab; its budget field and roll-over switch save themselves 600 ms after the last change (a
-// budget of 0 or none removes the budget and its roll-over). Closing the sheet sends a waiting
-// save at once and returns focus to the name it was opened from.
+// The budget sheets: a category or group name on the Budgets tab opens its detail over the tab,
+// "Monthly budgets" the budget editor. The detail's budget field and roll-over switch save
+// themselves 600 ms after the last change (a budget of 0 or none removes the budget and its
+// roll-over). Closing a sheet sends a waiting save at once and returns focus to its opener.
 import { focusKey } from "./budgets.js";
 import { postMutation } from "./mutations.js";
 
@@ -42,7 +42,7 @@ async function open(link) {
     return;
   }
   const page = new DOMParser().parseFromString(await answer.text(), "text/html");
-  const detail = page.querySelector(".budget-detail");
+  const detail = page.querySelector(link.dataset.budgetSheet || ".budget-detail");
   if (!detail) {
     location.assign(link.href);
     return;
@@ -51,8 +51,9 @@ async function open(link) {
   openerKey = focusKey(link);
   const dialog = sheet();
   dialog.replaceChildren(document.importNode(detail, true));
+  dialog.setAttribute("aria-labelledby", detail.getAttribute("aria-labelledby") ?? "");
   if (!dialog.open) dialog.showModal();
-  dialog.querySelector("[data-focus-here]")?.focus();
+  dialog.querySelector("[data-focus-here], [role=tab][aria-selected=true]")?.focus();
 }
 
 function setStatus(form, text, tone) {
