@@ -140,6 +140,17 @@ def test_filters_count_and_show_rows_by_state(household):
     wait(driver, lambda d: "Books" in visible_rows(d) and "Home" in visible_rows(d))
 
 
+def test_the_budget_overview_reads_out_its_veins_and_counts(household):
+    driver = household
+    driver.get(APP + "/planning?tab=budgets")
+    chart = wait(driver, lambda d: d.find_element(By.CSS_SELECTOR, "svg.budget-overview-chart"))
+    label = chart.get_attribute("aria-label")
+    assert label.startswith("Budget overview: money in $0.00; ")
+    assert "Dining $70.00 spent of $50.00 (over budget)" in label
+    counts = driver.find_element(By.CSS_SELECTOR, ".budget-overview-counts").text
+    assert counts.endswith("with spending · 1 over budget")
+
+
 def test_the_comparison_lens_is_remembered_on_the_device(household):
     driver = household
     driver.get(APP + "/planning?tab=budgets")

@@ -10,7 +10,9 @@
 #include "client/home/display/money_format.h"
 #include "client/money/budgets/budget_detail_view.h"
 #include "client/money/budgets/budget_editor.h"
+#include "client/money/budgets/budget_overview_chart.h"
 #include "client/money/budgets/budget_row_view.h"
+#include "client/money/budgets/figures/budget_overview.h"
 #include "client/money/budgets/figures/budget_summary.h"
 #include "client/money/budgets/figures/household_figures.h"
 #include "client/money/budgets/figures/month_sums.h"
@@ -200,6 +202,15 @@ web::Html budgetsTab(const web::PageRequest& request) {
     addSection("tags", std::move(html));
   }
   view.set("sections", std::move(sections));
+  const BudgetOverview overview = budgetOverview(rows);
+  if (!overview.veins.empty()) {
+    view.set("overview", true);
+    view.set("overviewChart",
+             budgetOverviewSvg(overview, summary.moneyIn, summary.spent, {format, home}));
+    view.set("veinsWithSpending", std::to_string(overview.withSpending) + " of " +
+                                      std::to_string(overview.veins.size()) + " with spending");
+    view.set("veinsOver", std::to_string(overview.overBudget) + " over budget");
+  }
 
   web::ViewData filters = web::ViewData::list();
   const auto addFilter = [&](std::string_view id, std::string_view label, int count) {
