@@ -1,5 +1,8 @@
 """Budgets as a person would: a budget set in place on a category of the Budgets tab, the row
-updated at once and still there after a reload, and Escape leaving a budget as it was."""
+updated at once and still there after a reload, and Escape leaving a budget as it was; the filters
+with their counts, the comparison lens kept on the device, two quick edits saved as one, group and
+tag budgets edited in place, the budget overview, a budget detail saving itself, and the "Monthly
+budgets" editor with its flex buckets and bulk edit."""
 
 import datetime
 import json
