@@ -313,3 +313,33 @@ def test_bulk_edit_sets_amounts_and_explains_typical(household):
     sheet.find_element(By.CSS_SELECTOR, ".be-save").click()
     wait(driver, lambda d: stored_settings(d)["budgets"].get("utilities") == 15.56)
     assert stored_settings(driver)["budgets"]["groceries"] == 15.56
+
+
+def post_from_page(driver, path, body, content_type):
+    driver.execute_async_script("""
+        const [path, body, type, done] = arguments;
+        fetch(path, {method: 'POST', headers: {'Content-Type': type}, body}).then(() => done());
+        """, path, body, content_type)
+
+
+def test_budgets_are_typed_in_the_display_currency_and_kept_in_the_home_one(household):
+    driver = household
+    driver.get(APP + "/planning?tab=budgets")
+    post_from_page(driver, "/api/settings",
+                   json.dumps({"foreignCurrency": "EUR", "defaultRate": 1.25}), "application/json")
+    post_from_page(driver, "/", "displayCurrency=foreign", "application/x-www-form-urlencoded")
+    try:
+        driver.get(APP + "/planning?tab=budgets")
+        books = budget_button(driver, "books")
+        assert books.text == "€32.00"  # 40 dollars at 1.25 dollars to the euro
+        books.click()
+        field = wait(driver, lambda d: d.find_element(By.CSS_SELECTOR, ".budget-input"))
+        assert field.get_attribute("value") == "32"
+        field.send_keys(Keys.CONTROL, "a")
+        field.send_keys("40", Keys.ENTER)
+        wait(driver, lambda d: stored_settings(d)["budgets"]["books"] == 50)
+        wait(driver, lambda d: budget_button(d, "books").text == "€40.00")
+    finally:
+        post_from_page(driver, "/", "displayCurrency=home", "application/x-www-form-urlencoded")
+        post_from_page(driver, "/api/settings", json.dumps({"foreignCurrency": None}),
+                       "application/json")

@@ -7,7 +7,6 @@
 #include "client/core/rules/categories.h"
 #include "client/core/rules/category_groups.h"
 #include "client/money/budgets/budget_detail_chart.h"
-#include "client/money/budgets/budget_row_view.h"
 
 #include <cmath>
 
@@ -35,7 +34,7 @@ web::ViewData budgetDetailView(const DetailSubject& subject, const DetailContext
   const json::Value& groups = groupsMap ? *groupsMap : json::emptyObject();
   const BudgetDetailFigures figures =
       budgetDetail(context.ledger, subject, context.month, context.today, groups);
-  const auto money = [&](double amount) { return context.format.format(amount, context.home); };
+  const auto money = [&](double amount) { return context.money.show(amount); };
   const std::optional<double> budget = budgetOf(subject, context.settings);
   const std::string label = capitalizeLabel(subject.name);
 
@@ -47,7 +46,7 @@ web::ViewData budgetDetailView(const DetailSubject& subject, const DetailContext
   view.set("monthLabel",
            std::string(kMonthNames[context.month % 12]) + " " + std::to_string(context.month / 12));
   view.set("spent", money(figures.spent));
-  view.set("budgetValue", budget ? plainAmount(*budget) : std::string());
+  view.set("budgetValue", budget ? context.money.plain(*budget) : std::string());
   if (!group)
     if (const json::Value* rollover = json::objectMember(context.settings, "budgetRollover"))
       view.set("rollover", json::isTrue(*rollover, subject.name));

@@ -2,15 +2,14 @@
 // itself when the page runs without scripts).
 #pragma once
 
-#include "client/home/display/money_format.h"
+#include "client/money/budgets/budget_money.h"
 #include "client/money/budgets/figures/budget_detail.h"
 #include "client/web/view_data.h"
 
 namespace quorrel::budgets {
 
 struct DetailContext {
-  const display::MoneyFormat& format;
-  std::string home;
+  const BudgetMoney& money;
   const Ledger& ledger;
   const json::Value& settings;
   int month = 0;

@@ -5,7 +5,6 @@
 #include "client/core/json_access.h"
 #include "client/core/operations/finance_data.h"
 #include "client/core/rules/categories.h"
-#include "client/money/budgets/budget_row_view.h"
 #include "client/money/budgets/figures/typical_month.h"
 
 #include <cmath>
@@ -36,12 +35,13 @@ void addKeys(Names& names, const json::Value* map) {
     names.emplace(std::string(json::asStringView(member.name)));
 }
 
-web::ViewData limitRow(std::string_view name, std::string label, std::optional<double> amount) {
+web::ViewData limitRow(std::string_view name, std::string label, std::optional<double> amount,
+                       const BudgetMoney& money) {
   web::ViewData row;
   row.set("name", name);
   row.set("label", std::move(label));
   row.set("set", amount.has_value());
-  row.set("value", amount ? plainAmount(*amount) : std::string());
+  row.set("value", amount ? money.plain(*amount) : std::string());
   return row;
 }
 
@@ -69,11 +69,11 @@ web::ViewData budgetEditorView(const EditorContext& context) {
   for (const std::string& category : categories) {
     const std::optional<double> amount = amountIn(budgets, category);
     anyCategory |= amount.has_value();
-    web::ViewData row = limitRow(category, capitalizeLabel(category), amount);
+    web::ViewData row = limitRow(category, capitalizeLabel(category), amount, context.money);
     row.set("rollover", rollover && json::isTrue(*rollover, category));
     const double typical = typicalMonth(context.ledger, category, context.month);
-    row.set("typical", plainAmount(typical));
-    if (typical > 0) row.set("typicalText", context.format.format(typical, context.home));
+    row.set("typical", context.money.plain(typical));
+    if (typical > 0) row.set("typicalText", context.money.show(typical));
     categoryRows.push(std::move(row));
   }
   view.set("categories", std::move(categoryRows));
@@ -88,7 +88,7 @@ web::ViewData budgetEditorView(const EditorContext& context) {
       const std::string_view name = json::asStringView(group.name);
       const std::optional<double> amount = amountIn(groupLevel, name);
       anyGroup |= amount.has_value();
-      groupRows.push(limitRow(name, capitalizeLabel(name), amount));
+      groupRows.push(limitRow(name, capitalizeLabel(name), amount, context.money));
     }
   view.set("groups", std::move(groupRows));
   view.set("hasGroups", hasGroups);
@@ -105,7 +105,7 @@ web::ViewData budgetEditorView(const EditorContext& context) {
   for (const std::string& tag : tags) {
     const std::optional<double> amount = amountIn(tagBudgets, tag);
     anyTag |= amount.has_value();
-    tagRows.push(limitRow(tag, "#" + tag, amount));
+    tagRows.push(limitRow(tag, "#" + tag, amount, context.money));
   }
   view.set("tags", std::move(tagRows));
   view.set("hasTags", !tags.empty());
@@ -120,7 +120,7 @@ web::ViewData budgetEditorView(const EditorContext& context) {
       web::ViewData row;
       row.set("name", name);
       const std::optional<double> limit = amountIn(bucketBudgets, name);
-      row.set("limit", limit && *limit > 0 ? plainAmount(*limit) : std::string());
+      row.set("limit", limit && *limit > 0 ? context.money.plain(*limit) : std::string());
       web::ViewData choices = web::ViewData::list();
       for (const std::string& category : categories) {
         web::ViewData choice;

@@ -2,7 +2,7 @@
 // buckets in one sheet, saved together; with bulk edit of category budgets.
 #pragma once
 
-#include "client/home/display/money_format.h"
+#include "client/money/budgets/budget_money.h"
 #include "client/money/budgets/figures/ledger.h"
 #include "client/web/view_data.h"
 
@@ -13,8 +13,7 @@ class FinanceData;
 namespace quorrel::budgets {
 
 struct EditorContext {
-  const display::MoneyFormat& format;
-  std::string home;
+  const BudgetMoney& money;
   const operations::FinanceData& data;
   const Ledger& ledger;
   int month = 0;

@@ -32,8 +32,8 @@ std::string escapedText(std::string_view text) {
 } // namespace
 
 web::Html budgetOverviewSvg(const BudgetOverview& overview, double moneyIn, double spent,
-                            const OverviewMoney& money) {
-  const auto show = [&](double amount) { return money.format.format(amount, money.home); };
+                            const BudgetMoney& money) {
+  const auto show = [&](double amount) { return money.show(amount); };
   const double left = moneyIn - spent;
   const std::string tip = left >= 0 ? "Left over " + show(left) : "Short by " + show(-left);
   std::string alternative = "Budget overview: money in " + show(moneyIn);

@@ -26,7 +26,7 @@ std::string detailLink(const RowContext& context, std::string_view name, bool gr
 }
 
 std::string money(const RowContext& context, double amount) {
-  return context.format.format(amount, context.home);
+  return context.money.show(amount);
 }
 
 std::string signedMoney(const RowContext& context, double amount) {
@@ -68,7 +68,7 @@ void setBudgetCell(web::ViewData& view, bool budgeted, double budget, std::strin
                    const RowContext& context) {
   view.set("editable", true);
   view.set("budgetText", budgeted ? money(context, budget) : std::string("Set budget"));
-  view.set("budgetValue", budgeted ? plainAmount(budget) : std::string());
+  view.set("budgetValue", budgeted ? context.money.plain(budget) : std::string());
   view.set("budgetLabel", "Budget for " + std::string(label));
 }
 
@@ -85,10 +85,6 @@ void setCap(web::ViewData& view, double budget, double actual, StatusClass statu
 }
 
 } // namespace
-
-std::string plainAmount(double amount) {
-  return json::numberToString(std::round(amount * 100) / 100);
-}
 
 web::ViewData categoryRowView(const PlacedRow& placed, const RowContext& context) {
   const BudgetRow& row = placed.row;

@@ -3,7 +3,7 @@
 // and its trend.
 #pragma once
 
-#include "client/home/display/money_format.h"
+#include "client/money/budgets/budget_money.h"
 #include "client/money/budgets/figures/budget_summary.h"
 #include "client/web/view_data.h"
 
@@ -13,16 +13,12 @@
 namespace quorrel::budgets {
 
 struct RowContext {
-  const display::MoneyFormat& format;
-  std::string home; // currency code
+  const BudgetMoney& money;
   const Ledger& ledger;
   const json::Value& settings;
   int month = 0;
   std::optional<double> shareOfMonth; // the current month only
 };
-
-// The budget as typed back into its field: plain digits, cents only when present.
-std::string plainAmount(double amount);
 
 web::ViewData categoryRowView(const PlacedRow& row, const RowContext& context);
 web::ViewData bucketRowView(const BucketTotal& bucket, const RowContext& context);

@@ -6,6 +6,7 @@
 #include "client/core/json.h"
 #include "client/core/json_access.h"
 #include "client/core/operations/shared_household.h"
+#include "client/core/preferences/display_state.h"
 #include "client/home/display/currency_conversion.h"
 #include "client/home/display/money_format.h"
 #include "client/money/budgets/budget_detail_view.h"
@@ -109,7 +110,13 @@ web::Html budgetsTab(const web::PageRequest& request) {
     received += amount;
   const BudgetSummary summary = budgetSummary(layout, ledger.spendInMonth(number),
                                               ledger.incomeInMonth(number) + received, share);
-  const auto money = [&](double amount) { return format.format(amount, home); };
+  // Shown and typed in the display currency at today's rate; in the home currency when no rate
+  // is known.
+  const display::DisplayCurrencyMode mode = request.services.display.displayCurrency();
+  const std::optional<double> scale = converter.homeToDisplay(1, today, mode);
+  const BudgetMoney budgetMoney(format, scale ? converter.displayCurrency(mode) : home,
+                                scale.value_or(1));
+  const auto money = [&](double amount) { return budgetMoney.show(amount); };
 
   web::ViewData view;
   view.set("month", month);
@@ -145,20 +152,23 @@ web::Html budgetsTab(const web::PageRequest& request) {
                                     : DetailSubject::Kind::Category,
                                 std::string(detail)};
     web::ViewData detailView =
-        budgetDetailView(subject, {format, home, ledger, settings, number, today});
+        budgetDetailView(subject, {budgetMoney, ledger, settings, number, today});
     detailView.set("maps", maps);
     detailView.set("month", month);
+    detailView.set("toHome", budgetMoney.toHomeText());
     view.set("detail", templates.render("money/budgets/budget_detail.html", detailView));
   }
 
   view.set("maps", maps);
+  view.set("toHome", budgetMoney.toHomeText());
   if (field(request.request.parameters, "editor") == "1") {
-    web::ViewData editorView = budgetEditorView({format, home, data, ledger, number});
+    web::ViewData editorView = budgetEditorView({budgetMoney, data, ledger, number});
     editorView.set("maps", maps);
     editorView.set("month", month);
+    editorView.set("toHome", budgetMoney.toHomeText());
     view.set("detail", templates.render("money/budgets/budget_editor.html", editorView));
   }
-  const RowContext context{format, home, ledger, settings, number, share};
+  const RowContext context{budgetMoney, ledger, settings, number, share};
   Counts counts;
   web::ViewData sections = web::ViewData::list();
   const auto addSection = [&](std::string_view kind, web::Html html) {
@@ -206,7 +216,7 @@ web::Html budgetsTab(const web::PageRequest& request) {
   if (!overview.veins.empty()) {
     view.set("overview", true);
     view.set("overviewChart",
-             budgetOverviewSvg(overview, summary.moneyIn, summary.spent, {format, home}));
+             budgetOverviewSvg(overview, summary.moneyIn, summary.spent, budgetMoney));
     view.set("veinsWithSpending", std::to_string(overview.withSpending) + " of " +
                                       std::to_string(overview.veins.size()) + " with spending");
     view.set("veinsOver", std::to_string(overview.overBudget) + " over budget");

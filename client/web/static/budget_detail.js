@@ -104,21 +104,23 @@ async function save(form) {
     return;
   }
   form.elements.budget.removeAttribute("aria-invalid");
+  // Typed in the display currency, kept in the home currency.
+  const home = Math.round(amount * (Number(detail.dataset.toHome) || 1) * 100) / 100;
   const maps = structuredClone(state.maps);
   let payload;
   if (detail.dataset.kind === "group") {
     const groups = (maps.groupLevelBudgets ??= {});
-    if (amount > 0) groups[name] = amount;
+    if (home > 0) groups[name] = home;
     else delete groups[name];
     payload = { groupLevelBudgets: groups };
   } else {
     const budgets = (maps.budgets ??= {});
     const rollover = (maps.budgetRollover ??= {});
-    if (amount > 0) budgets[name] = amount;
+    if (home > 0) budgets[name] = home;
     else delete budgets[name];
-    if (amount > 0 && form.elements.rollover?.checked) rollover[name] = true;
+    if (home > 0 && form.elements.rollover?.checked) rollover[name] = true;
     else delete rollover[name];
-    if (amount <= 0 && form.elements.rollover) form.elements.rollover.checked = false;
+    if (home <= 0 && form.elements.rollover) form.elements.rollover.checked = false;
     payload = { budgets, budgetRollover: rollover };
   }
   const result = await postMutation("settings", payload);

@@ -191,9 +191,12 @@ function setTypical(editor) {
   refreshEmpty(editor.querySelector('.be-panel[data-panel="categories"]'));
 }
 
-// Every budget of the editor as one settings change, or the first field in the way.
+// Every budget of the editor as one settings change, or the first field in the way. Amounts are
+// typed in the display currency and kept in the home currency.
 function collect(editor) {
   let invalid = null;
+  const toHome = Number(editor.dataset.toHome) || 1;
+  const home = (amount) => Math.round(amount * toHome * 100) / 100;
   const limits = (panelName) => {
     const amounts = {};
     const panel = editor.querySelector(`.be-panel[data-panel="${panelName}"]`);
@@ -203,7 +206,7 @@ function collect(editor) {
       const amount = amountOf(field.value);
       field.toggleAttribute("aria-invalid", Number.isNaN(amount));
       if (Number.isNaN(amount)) invalid ??= field;
-      else if (shown(row) && amount !== null && amount > 0) amounts[row.dataset.name] = amount;
+      else if (shown(row) && amount !== null && home(amount) > 0) amounts[row.dataset.name] = home(amount);
     }
     return amounts;
   };
@@ -221,7 +224,7 @@ function collect(editor) {
     if (name === "" && members.length > 0) invalid ??= nameField;
     if (name === "" || members.length === 0) continue;
     categoryBuckets[name] = [...new Set([...(categoryBuckets[name] ?? []), ...members])];
-    if (limit !== null && limit > 0) categoryBucketBudgets[name] = limit;
+    if (limit !== null && home(limit) > 0) categoryBucketBudgets[name] = home(limit);
   }
   const budgets = limits("categories");
   for (const [category, amount] of Object.entries(budgets)) {

@@ -1,6 +1,7 @@
 // The Budgets tab: budget cells edited in place (Enter or leaving the field saves, Escape cancels,
-// an empty value removes the budget, an unchanged one saves nothing), edits made in quick
-// succession going out as one settings save; the filters, and the comparison lens remembered on
+// an empty value removes the budget, an unchanged one saves nothing; typed in the display
+// currency, stored in the home currency), edits made in quick succession going out as one
+// settings save; the filters, and the comparison lens remembered on
 // this device.
 import { postMutation } from "./mutations.js";
 
@@ -107,11 +108,12 @@ function commit(tab, button, typed) {
     if (value === null) return;
     if (before !== "" && Number(before) === value) return;
   }
+  const toHome = Number(tab.dataset.toHome) || 1;
   const edit = {
     map: button.dataset.map,
     key: button.dataset.key,
     group: button.dataset.group,
-    value,
+    value: value === null ? null : Math.round(value * toHome * 100) / 100,
     button,
   };
   // A second edit of the same budget replaces the first.
