@@ -7,6 +7,7 @@
 #include "client/core/rules/categories.h"
 #include "client/core/rules/category_groups.h"
 #include "client/money/bills/figures/month_figures.h"
+#include "client/money/budgets/figures/received_income.h"
 #include "client/money/budgets/figures/typical_month.h"
 
 #include <algorithm>
@@ -71,6 +72,19 @@ Sums billsByCategory(const operations::FinanceData& data,
                                                             occurrence.currency, occurrence.date);
   }
   return sums;
+}
+
+Sums receivedIncomingBills(const operations::FinanceData& data,
+                           const display::CurrencyConverter& converter, std::string_view month,
+                           std::string_view today) {
+  const bills::MonthFigures figures =
+      bills::monthFigures(data.bills(), data.billPayments(), converter, month, today);
+  return receivedIncome(figures.occurrences,
+                        [&](const bills::Occurrence& occurrence) {
+                          return bills::homeValue(converter, occurrence.amount, occurrence.currency,
+                                                  occurrence.date);
+                        })
+      .byCategory;
 }
 
 std::vector<BudgetRow> budgetRows(const Ledger& ledger, const json::Value& settings,

@@ -44,6 +44,12 @@ Sums billsByCategory(const operations::FinanceData& data,
                      const display::CurrencyConverter& converter, std::string_view month,
                      std::string_view today);
 
+// Incoming bills' occurrences of a month that count as paid, at home values by canonical
+// category: money in that arrives without an income entry.
+Sums receivedIncomingBills(const operations::FinanceData& data,
+                           const display::CurrencyConverter& converter, std::string_view month,
+                           std::string_view today);
+
 // `settings` is the person's view of the settings.
 std::vector<BudgetRow> budgetRows(const Ledger& ledger, const json::Value& settings,
                                   const Sums& bills, int month);

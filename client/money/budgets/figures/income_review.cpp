@@ -15,10 +15,6 @@
 namespace quorrel::budgets {
 namespace {
 
-bool linksAnEntry(const bills::Occurrence& occurrence) {
-  return occurrence.payment && !json::stringMember(*occurrence.payment, "transactionId").empty();
-}
-
 void addToPeriod(PeriodAmount& period, int entryMonth, int month, double amount) {
   if (!std::isfinite(amount) || entryMonth > month || entryMonth < month - month % 12) return;
   period.yearToDate += amount;
@@ -26,25 +22,6 @@ void addToPeriod(PeriodAmount& period, int entryMonth, int month, double amount)
 }
 
 } // namespace
-
-ReceivedIncome receivedIncome(const std::vector<bills::Occurrence>& occurrences,
-                              const std::function<double(const bills::Occurrence&)>& homeValue) {
-  ReceivedIncome received;
-  for (const bills::Occurrence& occurrence : occurrences) {
-    if (!occurrence.income || !occurrence.countsPaid || !occurrence.bill ||
-        linksAnEntry(occurrence))
-      continue;
-    const std::optional<int> month = monthKeyNumber(std::string_view(occurrence.date).substr(0, 7));
-    if (!month) continue;
-    const double amount = homeValue(occurrence);
-    received.total += amount;
-    received
-        .byCategory[std::string(baseCategory(json::stringMember(*occurrence.bill, "category")))] +=
-        amount;
-    received.byMonth[*month] += amount;
-  }
-  return received;
-}
 
 FlowHeadline flowHeadline(double moneyIn, double spent, std::string_view monthName) {
   const std::string name(monthName);

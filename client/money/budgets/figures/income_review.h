@@ -3,27 +3,14 @@
 #pragma once
 
 #include "client/money/budgets/figures/ledger.h"
+#include "client/money/budgets/figures/received_income.h"
 
 #include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
-namespace quorrel::bills {
-struct Occurrence;
-}
-
 namespace quorrel::budgets {
-
-// Occurrences of incoming bills that count as paid. One whose record links an entry of its own is
-// left out: that entry is already income.
-struct ReceivedIncome {
-  double total = 0;
-  Sums byCategory;
-  std::map<int, double> byMonth; // month number → amount
-};
-ReceivedIncome receivedIncome(const std::vector<bills::Occurrence>& occurrences,
-                              const std::function<double(const bills::Occurrence&)>& homeValue);
 
 struct FlowHeadline {
   std::string headline;
