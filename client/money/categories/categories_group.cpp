@@ -2,13 +2,16 @@
 // not yet holding a category) travels in the form, every change is saved at once.
 #include "client/money/categories/categories_group.h"
 
+#include "client/core/currencies.h"
 #include "client/core/js_text.h"
 #include "client/core/json_access.h"
 #include "client/core/operations/mutations.h"
 #include "client/core/operations/shared_household.h"
 #include "client/core/rules/categories.h"
+#include "client/core/rules/category_groups.h"
 #include "client/core/validators/text_limits.h"
 #include "client/core/validators/validator_support.h"
+#include "client/money/budgets/figures/budget_move.h"
 #include "client/money/categories/category_editor.h"
 #include "client/money/categories/category_look.h"
 #include "client/web/icons.h"
@@ -16,6 +19,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 namespace quorrel::categories {
 namespace {
@@ -52,9 +56,17 @@ struct EditorState {
   std::string categoryError;
 };
 
+// A change that would drop budgets tied to groups, held back until the person decides.
+struct PendingMove {
+  std::string action;
+  std::vector<budgets::BudgetAtRisk> risks;
+};
+
 struct EditorsState {
   std::array<EditorState, 2> editors;
   bool saved = false;
+  std::optional<PendingMove> pending; // shown in the editor whose kind the action names
+  std::string pendingKind;
 };
 
 std::string_view formValue(const web::Parameters& form, std::string_view name) {
@@ -80,7 +92,7 @@ EditorsState stateOf(const web::Parameters& form) {
 }
 
 web::ViewData editorData(const json::Value& settings, const KindTexts& texts,
-                         const EditorState& state) {
+                         const EditorState& state, const PendingMove* pending) {
   const web::Html remove = web::iconSvg("x");
   web::ViewData groups = web::ViewData::list();
   bool selectedShown = false;
@@ -130,6 +142,20 @@ web::ViewData editorData(const json::Value& settings, const KindTexts& texts,
   if (!state.groupError.empty()) data.set("groupError", state.groupError);
   if (!state.categoryError.empty()) data.set("categoryError", state.categoryError);
 
+  if (pending) {
+    // "it" for one budget, "them" for several; "group" when it becomes one amount.
+    int budgetsAtStake = 0;
+    bool intoSeveral = false;
+    for (const budgets::BudgetAtRisk& risk : pending->risks) {
+      budgetsAtStake += risk.budgetsAtStake;
+      intoSeveral = intoSeveral || !risk.parts.empty();
+    }
+    data.set("budgetMove", web::ViewData()
+                               .set("action", pending->action)
+                               .set("pronoun", budgetsAtStake > 1 ? "them" : "it")
+                               .set("plural", intoSeveral ? "s" : ""));
+  }
+
   const std::vector<SharedCategory> shared = categoriesInSeveralGroups(settings, texts.kind);
   if (!shared.empty()) {
     web::ViewData rows = web::ViewData::list();
@@ -149,7 +175,9 @@ web::Html draw(const web::PageRequest& request, const EditorsState& state) {
   const operations::FinanceData household = request.services.household.data();
   web::ViewData editors = web::ViewData::list();
   for (std::size_t index = 0; index < kKinds.size(); ++index)
-    editors.push(editorData(household.settings(), kKinds[index], state.editors[index]));
+    editors.push(editorData(
+        household.settings(), kKinds[index], state.editors[index],
+        state.pending && state.pendingKind == kKinds[index].key ? &*state.pending : nullptr));
   return request.services.templates.render(
       kTemplate, web::ViewData().set("editors", std::move(editors)).set("saved", state.saved));
 }
@@ -172,10 +200,53 @@ bool save(operations::Mutations& mutations, EditorChange change, std::string& er
   return true;
 }
 
+// The budgets a change of groups would drop, for every category of the kind that sat in two or
+// more groups.
+std::vector<budgets::BudgetAtRisk> budgetsAtRisk(const json::Value& settings, CategoryKind kind,
+                                                 const EditorChange& change) {
+  std::vector<budgets::BudgetAtRisk> risks;
+  const json::Value* after =
+      change.patch ? json::objectMember(*change.patch, "categoryGroups") : nullptr;
+  if (!after) return risks;
+  const int decimals = describeCurrency(json::stringMember(settings, "homeCurrency")).decimals;
+  for (const std::string& name : categoryNames(settings, kind)) {
+    const std::vector<std::string> groupsAfter = groupsOfCategory(*after, name);
+    if (std::optional<budgets::BudgetAtRisk> risk =
+            budgets::budgetAtRisk(settings, name, groupsAfter, decimals))
+      risks.push_back(std::move(*risk));
+  }
+  return risks;
+}
+
+// A change that takes groups away from a category with budgets in them waits for the person:
+// without a choice the editor asks, with "move" or "discard" the budgets follow in the same save.
+bool saveGroupChange(operations::Mutations& mutations, const json::Value& settings,
+                     CategoryKind kind, EditorChange change, std::string& error,
+                     EditorsState& state, std::string_view action, std::string_view choice) {
+  std::vector<budgets::BudgetAtRisk> risks = budgetsAtRisk(settings, kind, change);
+  if (!risks.empty() && change.refusal.empty()) {
+    if (choice.empty()) {
+      state.pending = PendingMove{std::string(action), std::move(risks)};
+      return true;
+    }
+    budgets::addBudgetMoves(*change.patch, settings, risks, choice == "move");
+  }
+  return save(mutations, std::move(change), error, state);
+}
+
 settings::GroupAnswer post(operations::Mutations& mutations, const web::PageRequest& request,
                            const web::Parameters& form) {
   EditorsState state = stateOf(form);
-  const std::string_view action = formValue(form, "action");
+  // The budget dialog's buttons carry "move|ACTION" or "discard|ACTION".
+  std::string_view action = formValue(form, "action");
+  std::string_view choice;
+  if (const std::string_view moved = formValue(form, "budgetMove"); !moved.empty()) {
+    const std::size_t bar = moved.find('|');
+    if (bar != std::string_view::npos) {
+      choice = moved.substr(0, bar) == "move" ? "move" : "discard";
+      action = moved.substr(bar + 1);
+    }
+  }
   const std::size_t first = action.find(':');
   const std::string_view kindKey = action.substr(0, first);
   const std::string_view rest =
@@ -188,6 +259,7 @@ settings::GroupAnswer post(operations::Mutations& mutations, const web::PageRequ
                                   [&](const KindTexts& texts) { return texts.key == kindKey; });
   if (found == kKinds.end()) return {draw(request, state)};
   const CategoryKind kind = found->kind;
+  state.pendingKind = found->key;
   EditorState& editor = state.editors[static_cast<std::size_t>(found - kKinds.begin())];
   const json::Value& settings = request.services.household.data().settings();
 
@@ -208,15 +280,17 @@ settings::GroupAnswer post(operations::Mutations& mutations, const web::PageRequ
       editor.newGroup.clear();
     }
   } else if (verb == "remove-group") {
-    ok = save(mutations, removeGroup(settings, kind, argument), editor.groupError, state);
+    ok = saveGroupChange(mutations, settings, kind, removeGroup(settings, kind, argument),
+                         editor.groupError, state, action, choice);
     errorField = &editor.groupError;
-    if (ok) {
+    if (ok && !state.pending) {
       std::erase(editor.added, argument);
       if (editor.selected == argument) editor.selected.clear();
     }
   } else if (verb == "toggle") {
-    ok = save(mutations, toggleCategoryInGroup(settings, editor.selected, argument),
-              editor.categoryError, state);
+    ok = saveGroupChange(mutations, settings, kind,
+                         toggleCategoryInGroup(settings, editor.selected, argument),
+                         editor.categoryError, state, action, choice);
     errorField = &editor.categoryError;
   } else if (verb == "add-category") {
     ok = save(mutations, addCategory(settings, kind, editor.newCategory, editor.selected),

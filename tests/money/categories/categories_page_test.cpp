@@ -88,5 +88,40 @@ TEST_F(CategoriesPageTest, EachEditorCountsItsOwnKindAndWarnsAboutSharedCategori
   EXPECT_NE(html.find("id=\"monthly-budgets\""), std::string::npos);
 }
 
+TEST_F(CategoriesPageTest, TakingAGroupAwayAsksBeforeItsBudgetIsMovedOrDiscarded) {
+  mutate("/api/settings",
+         R"({"categoryGroups":{"food":["groceries"],"home":["groceries"],"fun":["groceries"]},)"
+         R"("groupBudgets":{"food":{"groceries":60},"fun":{"groceries":40.01}}})");
+  const std::string state = "&spending.selected=fun";
+  const std::string before = stored("categoryGroups");
+
+  // Asked first: nothing is saved until the person chooses.
+  const Response asked = htmxPost(client(), kGroup, "action=spending%3Atoggle%3Agroceries" + state);
+  EXPECT_NE(asked.body.find("Keep budget in groups?"), std::string::npos);
+  EXPECT_NE(asked.body.find("Removing a group drops the budget tied to it. Move it into the "
+                            "remaining groups, or discard."),
+            std::string::npos);
+  EXPECT_NE(asked.body.find(R"(value="move|spending:toggle:groceries")"), std::string::npos);
+  EXPECT_EQ(stored("categoryGroups"), before);
+
+  // Moved: 40.01 split in cents over the two groups left, the first taking the odd cent.
+  htmxPost(client(), kGroup, "budgetMove=move%7Cspending%3Atoggle%3Agroceries" + state);
+  EXPECT_EQ(stored("categoryGroups").find(R"("fun":["groceries"])"), std::string::npos);
+  EXPECT_EQ(stored("groupBudgets"), R"({"food":{"groceries":80.01},"home":{"groceries":20}})");
+
+  // Down to one group: every per-group budget becomes the category's own, once confirmed.
+  const std::string home = "&spending.selected=home";
+  htmxPost(client(), kGroup, "budgetMove=move%7Cspending%3Atoggle%3Agroceries" + home);
+  EXPECT_EQ(stored("groupBudgets"), "{}");
+  EXPECT_NE(stored("budgets").find(R"("groceries":100.01)"), std::string::npos);
+
+  // Discarded: the group goes and its budget with it, nothing moves.
+  mutate("/api/settings", R"({"categoryGroups":{"food":["groceries"],"home":["groceries"],)"
+                          R"("fun":["groceries"]},"groupBudgets":{"fun":{"groceries":40}}})");
+  htmxPost(client(), kGroup, "budgetMove=discard%7Cspending%3Aremove-group%3Afun");
+  EXPECT_EQ(stored("categoryGroups").find("fun"), std::string::npos);
+  EXPECT_EQ(stored("groupBudgets"), "{}");
+}
+
 } // namespace
 } // namespace quorrel::web::testing
