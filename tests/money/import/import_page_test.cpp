@@ -95,6 +95,10 @@ TEST_F(ImportPage, FromUploadToCommit) {
                      "amountColumn=Amount&layout=single&dateFormat=MM%2FDD%2FYYYY&decimalMark=.&"
                      "delimiter=comma&currency=USD");
   ASSERT_NE(review.body.find("2 to import"), std::string::npos) << review.body;
+  // The coffee repeats, so Smart Assign opens over the list the first time.
+  EXPECT_NE(review.body.find("These payees appear more than once."), std::string::npos);
+  EXPECT_EQ(review.body.find("Unassigned ·"), std::string::npos);
+  EXPECT_NE(step(flow, "intent=smartClose").body.find("Unassigned · 2"), std::string::npos);
 
   const web::Response categorised = step(flow, "intent=category%3A0&category%3A0=dining");
   EXPECT_NE(categorised.body.find("Unassigned · 1"), std::string::npos);
