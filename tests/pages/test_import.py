@@ -144,7 +144,11 @@ def test_csv_into_a_new_account_through_the_mapping_step(household):
 
     click(driver, "button[value=mapContinue]")
     wait(driver, lambda d: d.find_element(By.ID, "import-chips").text == "4 to import")
-    assert len(rows(driver)) == 4
+    # The coffee shop repeats, so Smart Assign offers itself first; this time, one by one.
+    heading(driver, "Smart Assign")
+    assert "BLUE BOTTLE COFFEE 2 rows" in driver.find_element(By.CSS_SELECTOR, ".import-groups").text
+    click(driver, "button[value=smartClose]")
+    wait(driver, lambda d: len(rows(d)) == 4)
 
     # A category on one coffee is offered to the other, which stays to be accepted.
     first = row_named(driver, "Blue Bottle Coffee")
