@@ -324,8 +324,10 @@ def test_rules_in_the_preview_and_a_new_mapping_asks_first(household):
     click(driver, "button[value=rulesSave]")
     toast(driver, "Rules saved.")
     assert stored(driver)["settings"]["categoryRules"][0]["value"] == "corner"
-    click(driver, "button[value=settingsClose]")
+    # Escape closes the settings, and focus goes back to what opened them.
+    driver.find_element(By.ID, "rule-value-0").send_keys(Keys.ESCAPE)
     wait(driver, lambda d: "Assigned · 1" in d.find_element(By.CSS_SELECTOR, ".import-tabs").text)
+    wait(driver, lambda d: d.switch_to.active_element.get_attribute("id") == "import-settings-open")
 
     # A mapping that makes other rows of the file asks before it resets what was decided.
     click(driver, "button[value=settings]")

@@ -206,7 +206,7 @@ bool reviewAction(ImportFlow& flow, std::string_view intent, const web::Paramete
     flow.focus = "import-chips";
   } else if (intent == "smartClose") {
     flow.smartAssignOpen = false;
-    flow.focus = "import-chips";
+    flow.focus = "import-smart-open";
   } else if (intent == "finishClose") {
     flow.finishing = false;
     flow.focus = "import-chips";
@@ -218,7 +218,7 @@ bool reviewAction(ImportFlow& flow, std::string_view intent, const web::Paramete
   } else if (intent == "settingsClose") {
     readPostedRules(flow, fields);
     flow.settingsOpen = false;
-    flow.focus = "import-chips";
+    flow.focus = "import-settings-open";
   } else if (intent == "ruleAdd") {
     readPostedRules(flow, fields);
     auto& allocator = flow.rules.GetAllocator();

@@ -121,6 +121,21 @@ document.addEventListener("keydown", (event) => {
   if (intent) send(target.form, intent);
 });
 
+// Escape closes the innermost part of the review (a dialog or panel inside it) before the sheet.
+document.addEventListener(
+  "keydown",
+  (event) => {
+    if (event.key !== "Escape" || !(event.target instanceof Element)) return;
+    const form = event.target.closest("form.import-form");
+    const closer = form?.querySelector("[data-escape-intent]");
+    if (!closer) return;
+    event.preventDefault();
+    event.stopPropagation();
+    send(form, closer.value, closer);
+  },
+  true,
+);
+
 // Dragging a file over the drop zone shows it; dropping it anywhere else on the window opens
 // the import sheet with it.
 document.addEventListener("dragover", (event) => {
