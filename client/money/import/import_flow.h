@@ -39,6 +39,8 @@ struct ImportFlow {
   // of their edits it would reset.
   std::optional<std::size_t> remapEdits;
   std::optional<ColumnMapping> reviewedMapping; // the mapping the review rows came from
+  // Going back to the start would drop the person's edits: how many, while they are asked.
+  std::optional<std::size_t> discardEdits;
   // The in-row "New account" dialog: the row (or Smart Assign group) it is for.
   std::optional<std::size_t> newAccountRow;
   std::optional<std::size_t> newAccountGroup;

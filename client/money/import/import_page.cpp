@@ -131,6 +131,23 @@ std::optional<std::string> rulesRefusal(const json::Value& rules) {
   return std::nullopt;
 }
 
+// Everything the review held beyond the session itself, as for a new file.
+void clearReview(ImportFlow& flow) {
+  flow.smartAssignOffered = false;
+  flow.smartAssignOpen = false;
+  flow.groups.clear();
+  flow.groupChoices.clear();
+  flow.finishing = false;
+  flow.finishRows.clear();
+  flow.settingsOpen = false;
+  flow.remapEdits.reset();
+  flow.reviewedMapping.reset();
+  flow.discardEdits.reset();
+  flow.newAccountRow.reset();
+  flow.newAccountGroup.reset();
+  flow.newAccountFields.clear();
+}
+
 // The review is shown; the first time its rows are built, Smart Assign opens when any payee
 // repeats.
 void enterReview(ImportFlow& flow) {
@@ -300,6 +317,7 @@ void ImportPages::upload(const web::PageRequest& page, ImportFlow& flow) {
   flow.message.clear();
   flow.shown = kRowsPerPage;
   flow.showAssigned = false;
+  clearReview(flow);
   if (const json::Value* rules = json::arrayMember(data.settings(), "categoryRules"))
     json::copyInto(flow.rules, *rules);
   ImportSession session = startSession(std::get<StatementFile>(std::move(opened)), data.settings(),
@@ -444,13 +462,26 @@ void ImportPages::step(const web::PageRequest& page, ImportFlow& flow, std::stri
     flow.step = FlowStep::Upload;
     return;
   }
-  if (intent == "back") {
-    if (flow.step == FlowStep::Review && !session->isOfx()) {
+  if (intent == "keepReviewing") {
+    flow.discardEdits.reset();
+    flow.focus = "import-back";
+    return;
+  }
+  if (intent == "back" || intent == "startOver") {
+    if (intent == "back" && flow.step == FlowStep::Review && !session->isOfx()) {
       flow.step = FlowStep::Map;
-    } else {
-      flow.step = FlowStep::Upload;
-      flow.session.reset();
+      return;
     }
+    const std::size_t edits = static_cast<std::size_t>(
+        std::count_if(session->rows.begin(), session->rows.end(), carriesEdits));
+    if (edits > 0 && intent != "startOver") {
+      flow.discardEdits = edits;
+      flow.focus = "discard-confirm";
+      return;
+    }
+    clearReview(flow);
+    flow.step = FlowStep::Upload;
+    flow.session.reset();
     return;
   }
   if (intent == "reviewBack") {
@@ -685,6 +716,9 @@ web::Html ImportPages::draw(const web::PageRequest& page, const ImportFlow& flow
                         ? std::string("Import transactions")
                         : "Import into " + accountName)
       .set("message", flow.message);
+  if (flow.discardEdits)
+    view.set("discard", plural(*flow.discardEdits, "edit") +
+                            " to categories, transfers, and ATM marks will be lost.");
   if (flow.step == FlowStep::Upload) {
     view.set("upload", true)
         .set("fileIconHtml", web::iconSvg("file-plus"))

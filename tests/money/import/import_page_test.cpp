@@ -217,6 +217,18 @@ TEST_F(ImportPage, RulesAppliedToThePreviewAndARemapAsksFirst) {
   const web::Response fresh = step(flow, "intent=remapConfirm&" + inverted);
   EXPECT_NE(fresh.body.find("2 to import"), std::string::npos);
   EXPECT_EQ(fresh.body.find("value=\"dining\" selected"), std::string::npos);
+
+  // Going back to the start asks first while the person's edits would go with it.
+  step(flow, "intent=category%3A1&category%3A1=dining");
+  step(flow, "intent=editMapping");
+  const web::Response ask = step(flow, "intent=back&" + inverted);
+  EXPECT_NE(ask.body.find("Start over with another file?"), std::string::npos);
+  EXPECT_NE(ask.body.find("2 edits to categories, transfers, and ATM marks will be lost."),
+            std::string::npos);
+  EXPECT_NE(step(flow, "intent=keepReviewing&" + inverted).body.find("Map the columns"),
+            std::string::npos);
+  EXPECT_NE(step(flow, "intent=startOver&" + inverted).body.find("click to choose a file"),
+            std::string::npos);
 }
 
 } // namespace
