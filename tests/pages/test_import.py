@@ -341,3 +341,15 @@ def test_rules_in_the_preview_and_a_new_mapping_asks_first(household):
     click(driver, "#remap-confirm")
     wait(driver, lambda d: d.find_element(By.ID, "import-chips").text == "2 to import")
     assert row_named(driver, "Bakery").find_element(By.CSS_SELECTOR, ".import-amount").text == "$3.00"
+
+    # A category made from the row's own picker, kept in the settings and given to the row.
+    Select(row_named(driver, "Bakery").find_element(By.CSS_SELECTOR, "select.import-category")) \
+        .select_by_visible_text("Add income category…")  # money in, once the sign is turned
+    wait(driver, lambda d: d.find_element(By.ID, "category-title").text == "New income category")
+    settled(driver)
+    assert driver.switch_to.active_element.get_attribute("id") == "category-name"
+    driver.switch_to.active_element.send_keys("Refunds", Keys.ENTER)
+    toast(driver, "Settings saved.")
+    assert "refunds" in stored(driver)["settings"]["incomeCategories"]
+    click(driver, "button[value='tab:assigned']")
+    wait(driver, lambda d: category_of(d, "Bakery") == "Refunds")

@@ -45,6 +45,14 @@ struct ImportFlow {
   std::optional<std::size_t> newAccountRow;
   std::optional<std::size_t> newAccountGroup;
   std::map<std::string, std::string, std::less<>> newAccountFields; // as typed so far
+  // The "New category" dialog: the row (or Smart Assign group) it is for, what was typed, and
+  // the messages under its fields.
+  std::optional<std::size_t> newCategoryRow;
+  std::optional<std::size_t> newCategoryGroup;
+  bool newCategoryIncome = false;
+  std::map<std::string, std::string, std::less<>> newCategoryFields;
+  std::string newCategoryNameError;
+  std::string newCategoryGroupError;
 };
 
 // The open flows, by id. Old flows are dropped once more than a few are open: a flow whose

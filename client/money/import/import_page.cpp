@@ -14,6 +14,8 @@
 #include "client/core/rules/category_rule.h"
 #include "client/core/rules/pattern_check.h"
 #include "client/home/display/money_format.h"
+#include "client/money/entry/category_choices.h"
+#include "client/money/entry/entry_household.h"
 #include "client/money/import/csv_statement.h"
 #include "client/money/import/import_commit.h"
 #include "client/money/import/import_flow.h"
@@ -131,6 +133,25 @@ std::optional<std::string> rulesRefusal(const json::Value& rules) {
   return std::nullopt;
 }
 
+void closeCategoryDialog(ImportFlow& flow) {
+  flow.newCategoryRow.reset();
+  flow.newCategoryGroup.reset();
+  flow.newCategoryFields.clear();
+  flow.newCategoryNameError.clear();
+  flow.newCategoryGroupError.clear();
+}
+
+void openCategoryDialog(ImportFlow& flow, std::optional<std::size_t> row,
+                        std::optional<std::size_t> group, bool income) {
+  closeCategoryDialog(flow);
+  flow.newAccountRow.reset();
+  flow.newAccountGroup.reset();
+  flow.newCategoryRow = row;
+  flow.newCategoryGroup = group;
+  flow.newCategoryIncome = income;
+  flow.focus = "category-name";
+}
+
 // Everything the review held beyond the session itself, as for a new file.
 void clearReview(ImportFlow& flow) {
   flow.smartAssignOffered = false;
@@ -146,6 +167,7 @@ void clearReview(ImportFlow& flow) {
   flow.newAccountRow.reset();
   flow.newAccountGroup.reset();
   flow.newAccountFields.clear();
+  closeCategoryDialog(flow);
 }
 
 // The review is shown; the first time its rows are built, Smart Assign opens when any payee
@@ -185,6 +207,7 @@ private:
   std::string currencyFor(const operations::FinanceData& data, const ImportFlow& flow) const;
   void createRowAccount(const web::PageRequest& page, ImportFlow& flow,
                         const web::Parameters& fields, Reply& reply);
+  void createCategory(const web::PageRequest& page, ImportFlow& flow, Reply& reply);
 
   operations::Mutations& mutations_;
   ImportFlows flows_;
@@ -302,6 +325,54 @@ void ImportPages::createRowAccount(const web::PageRequest& page, ImportFlow& flo
   flow.newAccountRow.reset();
   flow.newAccountGroup.reset();
   flow.newAccountFields.clear();
+}
+
+// A category made from a picker of the review: saved with its group, then given to the row (or
+// chosen for the Smart Assign group) that asked for it.
+void ImportPages::createCategory(const web::PageRequest& page, ImportFlow& flow, Reply& reply) {
+  const operations::FinanceData data = page.services.household.data();
+  auto typed = [&](std::string_view name) {
+    const auto found = flow.newCategoryFields.find(name);
+    return found == flow.newCategoryFields.end() ? std::string() : found->second;
+  };
+  entry::NewCategoryInput input;
+  input.name = typed("catName");
+  input.group = typed("catGroup");
+  input.newGroup = typed("catNewGroup");
+  input.income = flow.newCategoryIncome;
+  const entry::EntryHousehold household = entry::entryHousehold(data);
+  entry::NewCategory created = entry::newCategory(input, household);
+  flow.newCategoryNameError.clear();
+  flow.newCategoryGroupError.clear();
+  if (!created.errors.empty()) {
+    if (const std::string* error = created.errors.of("name")) flow.newCategoryNameError = *error;
+    if (const std::string* error = created.errors.of("newGroup"))
+      flow.newCategoryGroupError = *error;
+    flow.focus = flow.newCategoryNameError.empty() ? "category-new-group" : "category-name";
+    return;
+  }
+  if (created.patch.MemberCount() > 0) {
+    const operations::MutationOutcome outcome =
+        mutations_.postMutation("/api/settings", created.patch);
+    if (!outcome.ok) {
+      reply.toasts.push_back({web::ToastTone::Error, outcome.error.message});
+      return;
+    }
+    reply.toasts.push_back({web::ToastTone::Success, "Settings saved."});
+  }
+  const operations::FinanceData after = page.services.household.data();
+  if (flow.session && flow.newCategoryRow && *flow.newCategoryRow < flow.session->rows.size()) {
+    setRowCategory(flow.session->rows, *flow.newCategoryRow, created.name, after.accounts(),
+                   flow.accountId);
+    flow.focus = "row-category-" + std::to_string(*flow.newCategoryRow);
+  } else if (flow.newCategoryGroup && *flow.newCategoryGroup < flow.groupChoices.size()) {
+    GroupChoice& choice = flow.groupChoices[*flow.newCategoryGroup];
+    choice.mode = GroupMode::Category;
+    choice.category = created.name;
+    choice.touched = true;
+    flow.focus = "group-category-" + std::to_string(*flow.newCategoryGroup);
+  }
+  closeCategoryDialog(flow);
 }
 
 void ImportPages::upload(const web::PageRequest& page, ImportFlow& flow) {
@@ -546,6 +617,34 @@ void ImportPages::step(const web::PageRequest& page, ImportFlow& flow, std::stri
   if (flow.newAccountRow || flow.newAccountGroup)
     for (const auto& [name, value] : fields)
       if (name.starts_with("rowNew")) flow.newAccountFields[name] = value;
+  if (flow.newCategoryRow || flow.newCategoryGroup)
+    for (const auto& [name, value] : fields)
+      if (name.starts_with("cat")) flow.newCategoryFields[name] = value;
+  for (std::size_t index = 0; index < flow.groupChoices.size() && index < flow.groups.size();
+       ++index)
+    if (flow.groupChoices[index].category == "__add__") {
+      // "Add … category" in a group's picker opens the dialog; the group keeps what it had.
+      flow.groupChoices[index].category = flow.groups[index].category;
+      flow.groupChoices[index].touched = false;
+      openCategoryDialog(flow, std::nullopt, index, flow.groups[index].type == "income");
+      return;
+    }
+  if (const auto chosen = indexIn(intent, "category:");
+      chosen && *chosen < rows.size() &&
+      parameter(fields, "category:" + std::to_string(*chosen)) == "__add__") {
+    openCategoryDialog(flow, *chosen, std::nullopt, rows[*chosen].type == "income");
+    return;
+  }
+  if (intent == "categoryCancel") {
+    flow.focus = flow.newCategoryRow ? "row-category-" + std::to_string(*flow.newCategoryRow)
+                                     : std::string("smart-assign-title");
+    closeCategoryDialog(flow);
+    return;
+  }
+  if (intent == "categoryCreate") {
+    createCategory(page, flow, reply);
+    return;
+  }
   readPostedAmounts(flow, fields, accounts);
   if (reviewAction(flow, intent, fields, accounts)) return;
   if (intent == "rowAccountCreate") {
@@ -695,6 +794,11 @@ web::ViewData categoryOptions(const json::Value& settings, const ReviewRow& row,
                      .set("label", name == "other" ? std::string("Other") : capitalizeLabel(name))
                      .set("selected", name == row.category ||
                                           (name == "other" && isOtherCategory(row.category))));
+  options.push(
+      web::ViewData()
+          .set("value", "__add__")
+          .set("label", row.type == "income" ? "Add income category…" : "Add spend category…")
+          .set("selected", false));
   return options;
 }
 
@@ -1120,6 +1224,8 @@ web::Html ImportPages::draw(const web::PageRequest& page, const ImportFlow& flow
       .set("canMap", !session->isOfx());
   if (flow.newAccountRow || flow.newAccountGroup)
     reviewView.set("rowNewAccount", newAccountDialog(flow, context));
+  if (flow.newCategoryRow || flow.newCategoryGroup)
+    reviewView.set("newCategory", newCategoryDialog(flow, context));
   view.set("review", std::move(reviewView));
   return page.services.templates.render(kPanelTemplate, view);
 }

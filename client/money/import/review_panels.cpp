@@ -178,6 +178,8 @@ web::ViewData smartAssignPanel(const ImportFlow& flow, const ReviewContext& cont
                     .set("categories", categoryList(context.settings, group.type, context.locale,
                                                     choice.category))
                     .set("placeholder", group.type == "income" ? "— Move from —" : "— Move to —")
+                    .set("addLabel",
+                         group.type == "income" ? "Add income category…" : "Add spend category…")
                     .set("accounts", accountOptions(context.accounts, choice.account, false,
                                                     context.accountId)));
   }
@@ -304,6 +306,35 @@ web::ViewData newAccountDialog(const ImportFlow& flow, const ReviewContext& cont
   if (!foreign.empty())
     view.set("foreignLine", "You track " + home + " and " + foreign +
                                 ". Change your currencies in Settings to use another.");
+  return view;
+}
+
+web::ViewData newCategoryDialog(const ImportFlow& flow, const ReviewContext& context) {
+  auto typed = [&](std::string_view name) -> std::string {
+    const auto found = flow.newCategoryFields.find(name);
+    return found == flow.newCategoryFields.end() ? std::string() : found->second;
+  };
+  const std::string group = typed("catGroup");
+  std::vector<std::string> names;
+  if (const json::Value* map = json::objectMember(context.settings, "categoryGroups"))
+    for (const auto& member : map->GetObject())
+      names.emplace_back(json::asStringView(member.name));
+  sortCategoriesForDisplay(names, context.locale);
+  web::ViewData groups = web::ViewData::list();
+  for (const std::string& name : names)
+    groups.push(web::ViewData()
+                    .set("value", name)
+                    .set("label", capitalizeLabel(name))
+                    .set("selected", name == group));
+  web::ViewData view;
+  view.set("title", flow.newCategoryIncome ? "New income category" : "New spend category")
+      .set("example", flow.newCategoryIncome ? "Freelance" : "Gym")
+      .set("name", typed("catName"))
+      .set("groups", std::move(groups))
+      .set("newGroupChosen", group == "__new__")
+      .set("newGroup", typed("catNewGroup"))
+      .set("nameError", flow.newCategoryNameError)
+      .set("newGroupError", flow.newCategoryGroupError);
   return view;
 }
 

@@ -30,5 +30,6 @@ web::ViewData rowDetails(const ReviewRow& row, const ReviewContext& context);
 web::ViewData smartAssignPanel(const ImportFlow& flow, const ReviewContext& context);
 web::ViewData settingsPanel(const ImportFlow& flow, const ReviewContext& context);
 web::ViewData newAccountDialog(const ImportFlow& flow, const ReviewContext& context);
+web::ViewData newCategoryDialog(const ImportFlow& flow, const ReviewContext& context);
 
 } // namespace quorrel::statement

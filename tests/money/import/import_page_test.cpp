@@ -161,6 +161,20 @@ TEST_F(ImportPage, TransferAndAtmRowsAreFinishedBeforeTheConfirmation) {
   EXPECT_NE(fee.body.find("Everything&#39;s filled in — you&#39;re ready to import."),
             std::string::npos)
       << fee.body;
+  step(flow, "intent=finishClose");
+
+  // A category made from a row's picker is saved and given to the row.
+  EXPECT_NE(step(flow, "intent=category%3A2&category%3A2=__add__").body.find("New spend category"),
+            std::string::npos);
+  EXPECT_NE(step(flow, "intent=categoryCreate&catName=ATM&catGroup=").body.find("is reserved"),
+            std::string::npos);
+  const web::Response category =
+      step(flow, "intent=categoryCreate&catName=+Snacks+&catGroup=__new__&catNewGroup=Food");
+  EXPECT_NE(trigger(category).find("Settings saved."), std::string::npos) << category.body;
+  EXPECT_EQ(category.body.find("New spend category"), std::string::npos);
+  EXPECT_NE(step(flow, "intent=tab%3Aassigned").body.find("value=\"snacks\" selected"),
+            std::string::npos);
+
   const web::Response confirm = step(flow, "intent=confirm");
   ASSERT_NE(confirm.body.find("Confirm import"), std::string::npos) << confirm.body;
   EXPECT_NE(confirm.body.find("1 ATM withdrawal"), std::string::npos);
