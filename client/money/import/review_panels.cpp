@@ -132,7 +132,7 @@ web::ViewData rowDetails(const ReviewRow& row, const ReviewContext& context) {
         .set("missingReceived", missing.received);
     if (const double rate = rowRate(row); rate > 0)
       view.set("rate", row.isAtm ? fourDecimals(rate)
-                                 : fourDecimals(rate) + " " + sourceCurrency + "/" + otherCurrency);
+                                 : fourDecimals(rate) + " " + row.currency + "/" + otherCurrency);
   }
   if (cash || cross) {
     const std::string feeCurrency = row.feeSide == FeeSide::Source ? sourceCurrency : otherCurrency;
