@@ -173,6 +173,14 @@ std::vector<ReviewRow> computeReviewRows(const std::vector<ParsedRow>& rows,
   std::unordered_map<std::string, std::pair<std::string, double>> seenKeys;
   const std::vector<std::string> keys = importKeys(rows);
 
+  // The cash pot of each currency, for rows a rule marks as ATM withdrawals.
+  std::unordered_map<std::string_view, std::string_view> cashAccounts;
+  if (household.accounts && household.accounts->IsArray())
+    for (const json::Value& account : household.accounts->GetArray())
+      if (isCashAccount(account) && isActiveAccount(account))
+        cashAccounts.try_emplace(json::stringMember(account, "currency"),
+                                 json::stringMember(account, "id"));
+
   std::vector<ReviewRow> review;
   review.reserve(rows.size());
   for (std::size_t index = 0; index < rows.size(); ++index) {
@@ -277,6 +285,9 @@ std::vector<ReviewRow> computeReviewRows(const std::vector<ParsedRow>& rows,
     if (reusedKey && !row.counterpartTransfer) row.probableDuplicate = true;
 
     row.isAtm = row.type == "payment" && isAtmCategory(ruleCategory);
+    if (row.isAtm)
+      if (const auto cash = cashAccounts.find(row.currency); cash != cashAccounts.end())
+        row.toAccountId = std::string(cash->second);
     row.suggestedAtm = row.type == "payment" && !row.isAtm && looksLikeAtm(parsed.description);
     row.unknownCurrency = row.currency != household.home && row.currency != household.foreign;
     row.include = !row.duplicate && !row.probableDuplicate && !row.unknownCurrency &&

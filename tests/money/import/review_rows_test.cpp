@@ -162,7 +162,8 @@ TEST(ReviewRows, CategoriesFromRulesLearningAndEarlierRows) {
   EXPECT_EQ(rows[1].payee, "Landlord");
   EXPECT_TRUE(rows[1].suggestedCategory.empty());
   EXPECT_TRUE(rows[2].isAtm);
-  EXPECT_FALSE(rows[2].reviewed); // an ATM row still needs its cash account
+  EXPECT_EQ(rows[2].toAccountId, "sys-cash-USD"); // the cash pot of its currency, offered
+  EXPECT_FALSE(rows[2].reviewed);                 // the fee is still to be confirmed
   EXPECT_EQ(rows[3].category, "dining");
   EXPECT_EQ(rows[4].category, "other"); // income learns apart from payments
 }
