@@ -144,7 +144,11 @@ def test_csv_into_a_new_account_through_the_mapping_step(household):
 
     click(driver, "button[value=mapContinue]")
     wait(driver, lambda d: d.find_element(By.ID, "import-chips").text == "4 to import")
-    assert len(rows(driver)) == 4
+    # The coffee shop repeats, so Smart Assign offers itself first; this time, one by one.
+    heading(driver, "Smart Assign")
+    assert "BLUE BOTTLE COFFEE 2 rows" in driver.find_element(By.CSS_SELECTOR, ".import-groups").text
+    click(driver, "button[value=smartClose]")
+    wait(driver, lambda d: len(rows(d)) == 4)
 
     # A category on one coffee is offered to the other, which stays to be accepted.
     first = row_named(driver, "Blue Bottle Coffee")
@@ -216,3 +220,136 @@ def test_ofx_statement_reconciles_the_account(household):
     everyday = next(a for a in stored(driver)["accounts"] if a["name"] == "Everyday")
     assert everyday["reconciledBalance"] == 3120.55
     assert everyday["reconciledOn"] == "2024-02-29"
+
+
+def write_statement(driver, name, text):
+    path = os.path.join(driver.data_directory, name)
+    with open(path, "w", encoding="utf-8") as file:
+        file.write(text)
+    return path
+
+
+def panel_text(driver):
+    return driver.find_element(By.CSS_SELECTOR, ".import-panel").text
+
+
+def test_smart_assign_then_transfer_and_atm_rows_finished_before_confirming(household):
+    driver = household
+    statement = write_statement(driver, "february.csv", """Date,Description,Amount
+02/01/2024,Gym Monthly,-30.00
+02/02/2024,ATM Main St,-40.00
+02/03/2024,To savings,-100.00
+03/01/2024,Gym Monthly,-30.00
+""")
+    driver.get(f"{APP}/import")
+    choose_file(driver, statement)
+    wait(driver, lambda d: "Recognized this file" in panel_text(d))
+    click(driver, "button[value^='useAccount:']")
+
+    # The gym repeats: one category for the group covers both of its rows.
+    heading(driver, "Smart Assign")
+    Select(driver.find_element(By.ID, "group-category-0")).select_by_visible_text("Health")
+    click(driver, "button[value=smartApply]")
+    wait(driver, lambda d: "Assigned · 2" in d.find_element(By.CSS_SELECTOR, ".import-tabs").text)
+
+    atm = row_named(driver, "ATM Main St")
+    assert "Looks like an ATM?" in atm.text
+    click(driver, "#import-rows button[value='atm:1']")
+    wait(driver, lambda d: "Cash landed in" in row_named(d, "ATM Main St").text)
+    click(driver, "#import-rows button[value='transfer:2']")
+    wait(driver, lambda d: "Transfer to" in row_named(d, "To savings").text)
+
+    # Confirming first lists what is still missing, and only those rows.
+    click(driver, "button[value=confirm]")
+    heading(driver, "Finish these entries")
+    assert "2 entries still need a required detail." in panel_text(driver)
+    assert "Gym Monthly" not in driver.find_element(By.ID, "finish-rows").text
+    assert len(driver.find_elements(By.CSS_SELECTOR, "#finish-rows .is-missing")) == 2
+
+    # The transfer goes to an account made on the spot.
+    Select(driver.find_element(By.ID, "row-other-2")).select_by_visible_text("New account…")
+    wait(driver, lambda d: d.find_element(By.ID, "row-new-title"))
+    Select(driver.find_element(By.ID, "row-new-kind")).select_by_visible_text("Savings")
+    wait(driver, lambda d: d.find_element(By.ID, "row-new-name"))
+    settled(driver)
+    name = driver.find_element(By.ID, "row-new-name")
+    name.send_keys("Rainy day", Keys.ENTER)
+    toast(driver, "Account added.")
+    wait(driver, lambda d: Select(d.find_element(By.ID, "row-other-2"))
+         .first_selected_option.text == "Rainy day · USD")
+    assert "1 entry still needs a required detail." in panel_text(driver)
+
+    click(driver, "#row-nofee-1")
+    wait(driver, lambda d: "Everything's filled in — you're ready to import." in panel_text(d))
+    click(driver, "button[value=confirm]")
+    heading(driver, "Confirm import")
+    assert [item.text for item in driver.find_elements(By.CSS_SELECTOR, ".import-summary li")] == [
+        "2 transactions", "1 ATM withdrawal", "1 transfer"]
+    click(driver, "button[value=commit]")
+    wait(driver, lambda d: d.execute_script("return location.pathname") == "/")
+
+    household_now = stored(driver)
+    rainy = next(a for a in household_now["accounts"] if a["name"] == "Rainy day")
+    everyday = next(a for a in household_now["accounts"] if a["name"] == "Everyday")
+    moved = {t["toAccountId"]: t for t in household_now["transfers"]
+             if t["fromAccountId"] == everyday["id"]}
+    assert moved[rainy["id"]]["amount"] == 100
+    assert moved["sys-cash-USD"]["amount"] == 40
+    assert sorted(t["category"] for t in household_now["transactions"]
+                  if t.get("date", "").startswith(("2024-02-01", "2024-03-01"))) == ["health", "health"]
+
+
+def test_rules_in_the_preview_and_a_new_mapping_asks_first(household):
+    driver = household
+    statement = write_statement(driver, "april.csv", """Date,Description,Amount
+04/01/2024,Corner Shop,-8.00
+04/02/2024,Bakery,-3.00
+""")
+    driver.get(f"{APP}/import")
+    choose_file(driver, statement)
+    wait(driver, lambda d: "Recognized this file" in panel_text(d))
+    click(driver, "button[value^='useAccount:']")
+    wait(driver, lambda d: d.find_element(By.ID, "import-chips").text == "2 to import")
+
+    click(driver, "button[value=settings]")
+    heading(driver, "Import settings")
+    assert "No rules yet." in panel_text(driver)
+    click(driver, "button[value=ruleAdd]")
+    wait(driver, lambda d: d.find_element(By.ID, "rule-value-0"))
+    settled(driver)
+    driver.find_element(By.ID, "rule-value-0").send_keys("corner")
+    Select(driver.find_element(By.ID, "rule-category-0")).select_by_visible_text("Groceries")
+    click(driver, "button[value=rulesApply]")
+    toast(driver, "Preview updated.")
+    click(driver, "button[value=rulesSave]")
+    toast(driver, "Rules saved.")
+    assert stored(driver)["settings"]["categoryRules"][0]["value"] == "corner"
+    # Escape closes the settings, and focus goes back to what opened them.
+    driver.find_element(By.ID, "rule-value-0").send_keys(Keys.ESCAPE)
+    wait(driver, lambda d: "Assigned · 1" in d.find_element(By.CSS_SELECTOR, ".import-tabs").text)
+    wait(driver, lambda d: d.switch_to.active_element.get_attribute("id") == "import-settings-open")
+
+    # A mapping that makes other rows of the file asks before it resets what was decided.
+    click(driver, "button[value=settings]")
+    click(driver, "button[value=editMapping]")
+    heading(driver, "Map the columns")
+    click(driver, "input[name=invertSign]")
+    click(driver, "button[value=mapContinue]")
+    wait(driver, lambda d: "This changes which rows are which" in panel_text(d))
+    assert "1 edit to categories, transfers, and ATM marks will be reset." in panel_text(driver)
+    assert driver.switch_to.active_element.get_attribute("id") == "remap-confirm"
+    click(driver, "#remap-confirm")
+    wait(driver, lambda d: d.find_element(By.ID, "import-chips").text == "2 to import")
+    assert row_named(driver, "Bakery").find_element(By.CSS_SELECTOR, ".import-amount").text == "$3.00"
+
+    # A category made from the row's own picker, kept in the settings and given to the row.
+    Select(row_named(driver, "Bakery").find_element(By.CSS_SELECTOR, "select.import-category")) \
+        .select_by_visible_text("Add income category…")  # money in, once the sign is turned
+    wait(driver, lambda d: d.find_element(By.ID, "category-title").text == "New income category")
+    settled(driver)
+    assert driver.switch_to.active_element.get_attribute("id") == "category-name"
+    driver.switch_to.active_element.send_keys("Refunds", Keys.ENTER)
+    toast(driver, "Settings saved.")
+    assert "refunds" in stored(driver)["settings"]["incomeCategories"]
+    click(driver, "button[value='tab:assigned']")
+    wait(driver, lambda d: category_of(d, "Bakery") == "Refunds")

@@ -7,6 +7,7 @@
 #include "client/core/rules/categories.h"
 #include "client/core/rules/learned_categories.h"
 #include "client/money/import/import_profiles.h"
+#include "client/money/import/row_decisions.h"
 
 #include <cmath>
 #include <limits>
@@ -30,14 +31,6 @@ std::string currencyOf(const json::Value* account, std::string_view fallback) {
 std::int64_t dayOf(std::string_view date) {
   const std::optional<CivilDate> civil = parseDate(date);
   return civil ? daysFromCivil(*civil) : 0;
-}
-
-double effectiveRate(double amount, double received, double fee, FeeSide side) {
-  if (!(received > 0)) return 0;
-  if (!(fee > 0)) return amount / received;
-  if (side == FeeSide::Source)
-    return amount - fee > 0 ? (amount - fee) / received : amount / received;
-  return amount / (received + fee);
 }
 
 struct TransferDraft {

@@ -11,11 +11,18 @@
 #include "client/core/operations/shared_household.h"
 #include "client/core/rules/categories.h"
 #include "client/core/rules/category_display.h"
+#include "client/core/rules/category_rule.h"
+#include "client/core/rules/pattern_check.h"
 #include "client/home/display/money_format.h"
+#include "client/money/entry/category_choices.h"
+#include "client/money/entry/entry_household.h"
 #include "client/money/import/csv_statement.h"
 #include "client/money/import/import_commit.h"
 #include "client/money/import/import_flow.h"
 #include "client/money/import/import_profiles.h"
+#include "client/money/import/review_actions.h"
+#include "client/money/import/review_panels.h"
+#include "client/money/import/row_decisions.h"
 #include "client/web/app_client.h"
 #include "client/web/icons.h"
 #include "client/web/mutation_messages.h"
@@ -26,6 +33,7 @@
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <unordered_set>
 
 namespace quorrel::statement {
 namespace {
@@ -81,6 +89,99 @@ std::optional<std::size_t> indexIn(std::string_view intent, std::string_view pre
   return index;
 }
 
+// The two row lists hold the same multiset of import keys.
+bool sameKeys(const std::vector<ReviewRow>& before, const std::vector<ReviewRow>& after) {
+  if (before.size() != after.size()) return false;
+  std::vector<std::string_view> left, right;
+  for (const ReviewRow& row : before)
+    left.push_back(row.importKey);
+  for (const ReviewRow& row : after)
+    right.push_back(row.importKey);
+  std::sort(left.begin(), left.end());
+  std::sort(right.begin(), right.end());
+  return left == right;
+}
+
+// How many rows of `before` carry the person's edits and have no row of their key in `after`.
+std::size_t editsLost(const std::vector<ReviewRow>& before, const std::vector<ReviewRow>& after) {
+  std::unordered_set<std::string_view> kept;
+  for (const ReviewRow& row : after)
+    kept.insert(row.importKey);
+  std::size_t lost = 0;
+  for (const ReviewRow& row : before)
+    lost += carriesEdits(row) && !kept.contains(row.importKey);
+  return lost;
+}
+
+std::string trimmedText(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(" \t\r\n");
+  if (first == std::string_view::npos) return {};
+  return std::string(text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1));
+}
+
+// Why the working rule list cannot be used as it stands, if it cannot.
+std::optional<std::string> rulesRefusal(const json::Value& rules) {
+  if (!rules.IsArray()) return std::nullopt;
+  for (const json::Value& rule : rules.GetArray()) {
+    if (trimmedText(json::stringMember(rule, "category")).empty() &&
+        trimmedText(json::stringMember(rule, "setCategory")).empty())
+      return std::string("Choose a category for every rule.");
+    if (json::stringMember(rule, "op") == "regex")
+      if (std::optional<std::string> refusal = patternRefusal(json::stringMember(rule, "value")))
+        return refusal;
+  }
+  return std::nullopt;
+}
+
+void closeCategoryDialog(ImportFlow& flow) {
+  flow.newCategoryRow.reset();
+  flow.newCategoryGroup.reset();
+  flow.newCategoryFields.clear();
+  flow.newCategoryNameError.clear();
+  flow.newCategoryGroupError.clear();
+}
+
+void openCategoryDialog(ImportFlow& flow, std::optional<std::size_t> row,
+                        std::optional<std::size_t> group, bool income) {
+  closeCategoryDialog(flow);
+  flow.newAccountRow.reset();
+  flow.newAccountGroup.reset();
+  flow.newCategoryRow = row;
+  flow.newCategoryGroup = group;
+  flow.newCategoryIncome = income;
+  flow.focus = "category-name";
+}
+
+// Everything the review held beyond the session itself, as for a new file.
+void clearReview(ImportFlow& flow) {
+  flow.smartAssignOffered = false;
+  flow.smartAssignOpen = false;
+  flow.groups.clear();
+  flow.groupChoices.clear();
+  flow.finishing = false;
+  flow.finishRows.clear();
+  flow.settingsOpen = false;
+  flow.remapEdits.reset();
+  flow.reviewedMapping.reset();
+  flow.discardEdits.reset();
+  flow.newAccountRow.reset();
+  flow.newAccountGroup.reset();
+  flow.newAccountFields.clear();
+  closeCategoryDialog(flow);
+}
+
+// The review is shown; the first time its rows are built, Smart Assign opens when any payee
+// repeats.
+void enterReview(ImportFlow& flow) {
+  flow.step = FlowStep::Review;
+  flow.finishing = false;
+  flow.settingsOpen = false;
+  if (flow.smartAssignOffered) return;
+  openSmartAssign(flow);
+  flow.smartAssignOpen = !flow.groups.empty();
+  if (flow.smartAssignOpen) flow.focus = "smart-assign-title";
+}
+
 class ImportPages {
 public:
   explicit ImportPages(operations::Mutations& mutations) : mutations_(mutations) {}
@@ -104,6 +205,9 @@ private:
   const ReviewHousehold& review(const operations::FinanceData& data);
   void recompute(const operations::FinanceData& data, ImportFlow& flow, bool carryOver);
   std::string currencyFor(const operations::FinanceData& data, const ImportFlow& flow) const;
+  void createRowAccount(const web::PageRequest& page, ImportFlow& flow,
+                        const web::Parameters& fields, Reply& reply);
+  void createCategory(const web::PageRequest& page, ImportFlow& flow, Reply& reply);
 
   operations::Mutations& mutations_;
   ImportFlows flows_;
@@ -138,6 +242,139 @@ void ImportPages::recompute(const operations::FinanceData& data, ImportFlow& flo
   reviewRows(*flow.session, review(data), flow.rules, flow.accountId, carryOver);
 }
 
+// The in-row "New account": a cash pot is reused (or comes with a new foreign currency), any
+// other kind is created; the account becomes the row's (or the group's) destination.
+void ImportPages::createRowAccount(const web::PageRequest& page, ImportFlow& flow,
+                                   const web::Parameters& fields, Reply& reply) {
+  const operations::FinanceData data = page.services.household.data();
+  const std::string kind(parameter(fields, "rowNewKind"));
+  const std::string name = trimmedText(parameter(fields, "rowNewName"));
+  const std::string currency(parameter(fields, "rowNewCurrency"));
+  flow.focus.clear();
+  if (kind.empty()) {
+    flow.message = "Choose the type of account.";
+    flow.focus = "row-new-kind";
+    return;
+  }
+  if (kind != "cash" && name.empty()) {
+    flow.message = "Enter a name for the new account.";
+    flow.focus = "row-new-name";
+    return;
+  }
+  std::string created;
+  if (kind == "cash") {
+    const std::string_view home = json::stringMember(data.settings(), "homeCurrency");
+    const std::string_view foreign = json::stringMember(data.settings(), "foreignCurrency");
+    for (const json::Value& account : data.accounts().GetArray())
+      if (isCashAccount(account) && isActiveAccount(account) &&
+          json::stringMember(account, "currency") == currency) {
+        created = std::string(json::stringMember(account, "id"));
+        break;
+      }
+    if (created.empty() && currency != home && foreign.empty()) {
+      json::Document patch(rapidjson::kObjectType);
+      json::setMember(patch, "foreignCurrency", currency, patch.GetAllocator());
+      const operations::MutationOutcome outcome = mutations_.postMutation("/api/settings", patch);
+      if (!outcome.ok) {
+        reply.toasts.push_back({web::ToastTone::Error, outcome.error.message});
+        flow.message = outcome.error.message;
+        return;
+      }
+      reply.toasts.push_back({web::ToastTone::Success, "Cash account added."});
+      created = "sys-cash-" + currency;
+    }
+  } else {
+    json::Document payload(rapidjson::kObjectType);
+    auto& allocator = payload.GetAllocator();
+    json::setMember(payload, "op", "create", allocator);
+    json::setMember(payload, "name", name, allocator);
+    json::setMember(payload, "kind", kind, allocator);
+    json::setMember(payload, "openingBalance", 0.0, allocator);
+    json::setMember(payload, "currency", currency, allocator);
+    json::setMemberBool(payload, "active", true, allocator);
+    std::string institution = trimmedText(parameter(fields, "rowNewInstitution"));
+    if (institution == "__add__")
+      institution = trimmedText(parameter(fields, "rowNewInstitutionText"));
+    if (!institution.empty()) json::setMember(payload, "institutionName", institution, allocator);
+    if (const std::string note = trimmedText(parameter(fields, "rowNewNote")); !note.empty())
+      json::setMember(payload, "note", note, allocator);
+    const operations::MutationOutcome outcome = mutations_.postMutation("/api/accounts", payload);
+    if (!outcome.ok) {
+      reply.toasts.push_back({web::ToastTone::Error, outcome.error.message});
+      flow.message = outcome.error.message;
+      return;
+    }
+    reply.toasts.push_back({web::ToastTone::Success, "Account added."});
+    const json::Value* account = json::objectMember(outcome.result, "account");
+    if (account) created = std::string(json::stringMember(*account, "id"));
+  }
+  const operations::FinanceData after = page.services.household.data();
+  if (!created.empty() && flow.session) {
+    std::vector<ReviewRow>& rows = flow.session->rows;
+    if (flow.newAccountRow && *flow.newAccountRow < rows.size()) {
+      setOtherAccount(rows[*flow.newAccountRow], created, after.accounts(), flow.accountId);
+      flow.focus = "row-other-" + std::to_string(*flow.newAccountRow);
+    } else if (flow.newAccountGroup && *flow.newAccountGroup < flow.groupChoices.size()) {
+      GroupChoice& choice = flow.groupChoices[*flow.newAccountGroup];
+      choice.mode = GroupMode::Transfer;
+      choice.account = created;
+      choice.touched = true;
+      flow.focus = "group-account-" + std::to_string(*flow.newAccountGroup);
+    }
+  }
+  flow.newAccountRow.reset();
+  flow.newAccountGroup.reset();
+  flow.newAccountFields.clear();
+}
+
+// A category made from a picker of the review: saved with its group, then given to the row (or
+// chosen for the Smart Assign group) that asked for it.
+void ImportPages::createCategory(const web::PageRequest& page, ImportFlow& flow, Reply& reply) {
+  const operations::FinanceData data = page.services.household.data();
+  auto typed = [&](std::string_view name) {
+    const auto found = flow.newCategoryFields.find(name);
+    return found == flow.newCategoryFields.end() ? std::string() : found->second;
+  };
+  entry::NewCategoryInput input;
+  input.name = typed("catName");
+  input.group = typed("catGroup");
+  input.newGroup = typed("catNewGroup");
+  input.income = flow.newCategoryIncome;
+  const entry::EntryHousehold household = entry::entryHousehold(data);
+  entry::NewCategory created = entry::newCategory(input, household);
+  flow.newCategoryNameError.clear();
+  flow.newCategoryGroupError.clear();
+  if (!created.errors.empty()) {
+    if (const std::string* error = created.errors.of("name")) flow.newCategoryNameError = *error;
+    if (const std::string* error = created.errors.of("newGroup"))
+      flow.newCategoryGroupError = *error;
+    flow.focus = flow.newCategoryNameError.empty() ? "category-new-group" : "category-name";
+    return;
+  }
+  if (created.patch.MemberCount() > 0) {
+    const operations::MutationOutcome outcome =
+        mutations_.postMutation("/api/settings", created.patch);
+    if (!outcome.ok) {
+      reply.toasts.push_back({web::ToastTone::Error, outcome.error.message});
+      return;
+    }
+    reply.toasts.push_back({web::ToastTone::Success, "Settings saved."});
+  }
+  const operations::FinanceData after = page.services.household.data();
+  if (flow.session && flow.newCategoryRow && *flow.newCategoryRow < flow.session->rows.size()) {
+    setRowCategory(flow.session->rows, *flow.newCategoryRow, created.name, after.accounts(),
+                   flow.accountId);
+    flow.focus = "row-category-" + std::to_string(*flow.newCategoryRow);
+  } else if (flow.newCategoryGroup && *flow.newCategoryGroup < flow.groupChoices.size()) {
+    GroupChoice& choice = flow.groupChoices[*flow.newCategoryGroup];
+    choice.mode = GroupMode::Category;
+    choice.category = created.name;
+    choice.touched = true;
+    flow.focus = "group-category-" + std::to_string(*flow.newCategoryGroup);
+  }
+  closeCategoryDialog(flow);
+}
+
 void ImportPages::upload(const web::PageRequest& page, ImportFlow& flow) {
   const std::string name(page.request.parameter("name").value_or("statement"));
   auto opened = openStatementFile(page.request.body, name);
@@ -151,6 +388,7 @@ void ImportPages::upload(const web::PageRequest& page, ImportFlow& flow) {
   flow.message.clear();
   flow.shown = kRowsPerPage;
   flow.showAssigned = false;
+  clearReview(flow);
   if (const json::Value* rules = json::arrayMember(data.settings(), "categoryRules"))
     json::copyInto(flow.rules, *rules);
   ImportSession session = startSession(std::get<StatementFile>(std::move(opened)), data.settings(),
@@ -182,7 +420,8 @@ void ImportPages::upload(const web::PageRequest& page, ImportFlow& flow) {
       return;
     }
     recompute(data, flow, false);
-    flow.step = FlowStep::Review;
+    if (!flow.session->isOfx()) flow.reviewedMapping = flow.session->mapping;
+    enterReview(flow);
     return;
   }
   flow.step = FlowStep::Map;
@@ -294,20 +533,41 @@ void ImportPages::step(const web::PageRequest& page, ImportFlow& flow, std::stri
     flow.step = FlowStep::Upload;
     return;
   }
-  if (intent == "back") {
-    if (flow.step == FlowStep::Review && !session->isOfx()) {
+  if (intent == "keepReviewing") {
+    flow.discardEdits.reset();
+    flow.focus = "import-back";
+    return;
+  }
+  if (intent == "back" || intent == "startOver") {
+    if (intent == "back" && flow.step == FlowStep::Review && !session->isOfx()) {
       flow.step = FlowStep::Map;
-    } else {
-      flow.step = FlowStep::Upload;
-      flow.session.reset();
+      return;
     }
+    const std::size_t edits = static_cast<std::size_t>(
+        std::count_if(session->rows.begin(), session->rows.end(), carriesEdits));
+    if (edits > 0 && intent != "startOver") {
+      flow.discardEdits = edits;
+      flow.focus = "discard-confirm";
+      return;
+    }
+    clearReview(flow);
+    flow.step = FlowStep::Upload;
+    flow.session.reset();
     return;
   }
   if (intent == "reviewBack") {
     flow.step = FlowStep::Review;
     return;
   }
-  if (intent == "mapContinue") {
+  if (intent == "remapCancel" && flow.reviewedMapping) {
+    session->mapping = *flow.reviewedMapping;
+    buildRows(*session, locale);
+    flow.remapEdits.reset();
+    flow.step = FlowStep::Review;
+    return;
+  }
+  if (intent == "mapContinue" || intent == "remapConfirm") {
+    flow.remapEdits.reset();
     if (!accountById(data.accounts(), flow.accountId)) {
       flow.message = "Choose which account this statement is for.";
       reply.toasts.push_back({web::ToastTone::Error, flow.message});
@@ -315,6 +575,11 @@ void ImportPages::step(const web::PageRequest& page, ImportFlow& flow, std::stri
     }
     if (const std::optional<std::string> problem = mappingProblem(session->mapping)) {
       flow.message = *problem;
+      return;
+    }
+    if (!session->rows.empty() && flow.reviewedMapping &&
+        *flow.reviewedMapping == session->mapping) {
+      flow.step = FlowStep::Review;
       return;
     }
     buildRows(*session, locale);
@@ -326,14 +591,111 @@ void ImportPages::step(const web::PageRequest& page, ImportFlow& flow, std::stri
       flow.message = "No transactions were found in that file.";
       return;
     }
-    recompute(data, flow, true);
-    flow.step = FlowStep::Review;
+    std::vector<ReviewRow> fresh =
+        computeReviewRows(session->read.rows, review(data), flow.rules, flow.accountId);
+    if (sameKeys(session->rows, fresh)) {
+      carryDecisionsOver(session->rows, fresh);
+    } else if (const std::size_t lost = editsLost(session->rows, fresh);
+               lost > 0 && intent != "remapConfirm") {
+      // The person's edits on rows that would disappear are not thrown away unasked.
+      flow.remapEdits = lost;
+      flow.focus = "remap-confirm";
+      return;
+    }
+    session->rows = std::move(fresh);
+    flow.reviewedMapping = session->mapping;
+    enterReview(flow);
     return;
   }
   if (flow.step == FlowStep::Map) return;
 
   std::vector<ReviewRow>& rows = session->rows;
   const json::Value& accounts = data.accounts();
+  if (flow.smartAssignOpen && intent != "smartApply" && intent != "smartClose")
+    readPostedGroupChoices(flow, fields);
+  if (flow.settingsOpen) readPostedRules(flow, fields);
+  if (flow.newAccountRow || flow.newAccountGroup)
+    for (const auto& [name, value] : fields)
+      if (name.starts_with("rowNew")) flow.newAccountFields[name] = value;
+  if (flow.newCategoryRow || flow.newCategoryGroup)
+    for (const auto& [name, value] : fields)
+      if (name.starts_with("cat")) flow.newCategoryFields[name] = value;
+  for (std::size_t index = 0; index < flow.groupChoices.size() && index < flow.groups.size();
+       ++index)
+    if (flow.groupChoices[index].category == "__add__") {
+      // "Add … category" in a group's picker opens the dialog; the group keeps what it had.
+      flow.groupChoices[index].category = flow.groups[index].category;
+      flow.groupChoices[index].touched = false;
+      openCategoryDialog(flow, std::nullopt, index, flow.groups[index].type == "income");
+      return;
+    }
+  if (const auto chosen = indexIn(intent, "category:");
+      chosen && *chosen < rows.size() &&
+      parameter(fields, "category:" + std::to_string(*chosen)) == "__add__") {
+    openCategoryDialog(flow, *chosen, std::nullopt, rows[*chosen].type == "income");
+    return;
+  }
+  if (intent == "categoryCancel") {
+    flow.focus = flow.newCategoryRow ? "row-category-" + std::to_string(*flow.newCategoryRow)
+                                     : std::string("smart-assign-title");
+    closeCategoryDialog(flow);
+    return;
+  }
+  if (intent == "categoryCreate") {
+    createCategory(page, flow, reply);
+    return;
+  }
+  readPostedAmounts(flow, fields, accounts);
+  if (reviewAction(flow, intent, fields, accounts)) return;
+  if (intent == "rowAccountCreate") {
+    createRowAccount(page, flow, fields, reply);
+    return;
+  }
+  if (intent == "rowAccountCancel") {
+    flow.focus = flow.newAccountRow ? "row-other-" + std::to_string(*flow.newAccountRow)
+                                    : std::string("smart-assign-title");
+    flow.newAccountRow.reset();
+    flow.newAccountGroup.reset();
+    return;
+  }
+  if (const auto group = indexIn(intent, "groupNewAccount:");
+      group && *group < flow.groups.size()) {
+    flow.newAccountGroup = *group;
+    flow.newAccountRow.reset();
+    flow.focus = "row-new-kind";
+    return;
+  }
+  if (intent == "editMapping" && !session->isOfx()) {
+    flow.settingsOpen = false;
+    flow.step = FlowStep::Map;
+    return;
+  }
+  if (intent == "rulesApply") {
+    if (const std::optional<std::string> refusal = rulesRefusal(flow.rules)) {
+      flow.message = *refusal;
+      return;
+    }
+    recompute(data, flow, true);
+    flow.focus = "import-chips";
+    reply.toasts.push_back({web::ToastTone::Success, "Preview updated."});
+    return;
+  }
+  if (intent == "rulesSave") {
+    if (const std::optional<std::string> refusal = rulesRefusal(flow.rules)) {
+      flow.message = *refusal;
+      return;
+    }
+    json::Document patch(rapidjson::kObjectType);
+    auto& allocator = patch.GetAllocator();
+    json::Value cleaned = cleanCategoryRules(flow.rules, allocator);
+    patch.AddMember("categoryRules", cleaned, allocator);
+    const operations::MutationOutcome outcome = mutations_.postMutation("/api/settings", patch);
+    if (outcome.ok)
+      reply.toasts.push_back({web::ToastTone::Success, "Rules saved."});
+    else
+      reply.toasts.push_back({web::ToastTone::Error, outcome.error.message});
+    return;
+  }
   if (const auto index = indexIn(intent, "toggle:"); index && *index < rows.size()) {
     rows[*index].include = !rows[*index].include;
     flow.focus = "row-status-" + std::to_string(*index);
@@ -344,31 +706,27 @@ void ImportPages::step(const web::PageRequest& page, ImportFlow& flow, std::stri
   } else if (const auto accepted = indexIn(intent, "accept:");
              accepted && *accepted < rows.size()) {
     setRowCategory(rows, *accepted, rows[*accepted].category, accounts, flow.accountId);
-  } else if (const auto atm = indexIn(intent, "atm:"); atm && *atm < rows.size()) {
-    ReviewRow& row = rows[*atm];
-    row.isAtm = true;
-    row.isTransfer = false;
-    row.suggestedAtm = false;
-    row.noFee = true;
-    for (const json::Value& account : accounts.GetArray())
-      if (isCashAccount(account) && isActiveAccount(account) &&
-          json::stringMember(account, "currency") == row.currency)
-        row.toAccountId = std::string(json::stringMember(account, "id"));
-    row.reviewed = !missesDetails(row, accounts, flow.accountId);
-  } else if (const auto undo = indexIn(intent, "atmUndo:"); undo && *undo < rows.size()) {
-    rows[*undo].isAtm = false;
-    rows[*undo].toAccountId.clear();
-    rows[*undo].noFee = false;
-    rows[*undo].reviewed = !isOtherCategory(rows[*undo].category);
-  } else if (const auto dismiss = indexIn(intent, "atmDismiss:");
-             dismiss && *dismiss < rows.size()) {
-    rows[*dismiss].suggestedAtm = false;
   } else if (intent == "tab:assigned" || intent == "tab:unassigned") {
     flow.showAssigned = intent == "tab:assigned";
     flow.shown = kRowsPerPage;
   } else if (intent == "more") {
     flow.shown += kRowsPerPage;
   } else if (intent == "confirm" || intent == "commit") {
+    if (intent == "confirm") {
+      flow.finishRows.clear();
+      for (const ReviewRow& row : rows)
+        if (row.include && missesDetails(row, accounts, flow.accountId))
+          flow.finishRows.push_back(row.index);
+      if (!flow.finishRows.empty()) {
+        // The rows that still miss something are listed on their own before the confirmation.
+        flow.finishing = true;
+        flow.smartAssignOpen = false;
+        flow.settingsOpen = false;
+        flow.focus = "finish-title";
+        return;
+      }
+      flow.finishing = false;
+    }
     const ImportPlan plan = planImport(rows, review(data), flow.accountId, session->read.balance);
     if (!plan.error.empty()) {
       flow.message = plan.error;
@@ -436,6 +794,11 @@ web::ViewData categoryOptions(const json::Value& settings, const ReviewRow& row,
                      .set("label", name == "other" ? std::string("Other") : capitalizeLabel(name))
                      .set("selected", name == row.category ||
                                           (name == "other" && isOtherCategory(row.category))));
+  options.push(
+      web::ViewData()
+          .set("value", "__add__")
+          .set("label", row.type == "income" ? "Add income category…" : "Add spend category…")
+          .set("selected", false));
   return options;
 }
 
@@ -457,6 +820,9 @@ web::Html ImportPages::draw(const web::PageRequest& page, const ImportFlow& flow
                         ? std::string("Import transactions")
                         : "Import into " + accountName)
       .set("message", flow.message);
+  if (flow.discardEdits)
+    view.set("discard", plural(*flow.discardEdits, "edit") +
+                            " to categories, transfers, and ATM marks will be lost.");
   if (flow.step == FlowStep::Upload) {
     view.set("upload", true)
         .set("fileIconHtml", web::iconSvg("file-plus"))
@@ -639,6 +1005,10 @@ web::Html ImportPages::draw(const web::PageRequest& page, const ImportFlow& flow
                         .set("currencies", currencyOptions(mapping.currency))
                         .set("invertSign", mapping.invertSign)
                         .set("preview", std::move(preview)));
+    if (flow.remapEdits)
+      view.set("remap", web::ViewData().set("edits", plural(*flow.remapEdits, "edit") +
+                                                         " to categories, transfers, and ATM marks "
+                                                         "will be reset."));
     return page.services.templates.render(kPanelTemplate, view);
   }
 
@@ -749,14 +1119,8 @@ web::Html ImportPages::draw(const web::PageRequest& page, const ImportFlow& flow
                                             ": those import without an account.");
 
   web::ViewData list = web::ViewData::list();
-  std::size_t shown = 0, waiting = 0;
-  for (const ReviewRow& row : rows) {
-    if (row.reviewed != flow.showAssigned) continue;
-    if (shown >= flow.shown) {
-      ++waiting;
-      continue;
-    }
-    ++shown;
+  const ReviewContext context{data.accounts(), settings, flow.accountId, locale, money};
+  auto rowItem = [&](const ReviewRow& row) {
     std::string status = "New", tone = "new";
     if (!row.include) {
       if (row.counterpartTransfer)
@@ -796,17 +1160,24 @@ web::Html ImportPages::draw(const web::PageRequest& page, const ImportFlow& flow
         .set("suggested", !row.suggestedCategory.empty() && !row.reviewed)
         .set("atmSuggested",
              row.suggestedAtm && !row.isAtm && !row.isTransfer && row.type == "payment");
-    if (row.isAtm) {
-      const json::Value* cash = accountById(data.accounts(), row.toAccountId);
-      item.set("atmLine",
-               "ATM withdrawal → " +
-                   std::string(cash ? json::stringMember(*cash, "name") : "no cash account yet") +
-                   (row.noFee ? " · no fee" : ""));
+    if (row.isAtm || row.isTransfer) {
+      item.set("details", rowDetails(row, context));
     } else if (!row.counterpartTransfer) {
       item.set("categorySelect",
                web::ViewData().set("options", categoryOptions(settings, row, locale)));
+      item.set("canMark", true).set("payment", row.type == "payment");
     }
-    list.push(std::move(item));
+    return item;
+  };
+  std::size_t shown = 0, waiting = 0;
+  for (const ReviewRow& row : rows) {
+    if (row.reviewed != flow.showAssigned) continue;
+    if (shown >= flow.shown) {
+      ++waiting;
+      continue;
+    }
+    ++shown;
+    list.push(rowItem(row));
   }
   reviewView.set("rows", std::move(list));
   if (waiting) reviewView.set("more", std::to_string(std::min(waiting, kRowsPerPage)));
@@ -826,6 +1197,35 @@ web::Html ImportPages::draw(const web::PageRequest& page, const ImportFlow& flow
                                      .set("plural", session->read.unreadable.size() == 1 ? "" : "s")
                                      .set("items", std::move(items)));
   }
+  const bool finishing = flow.finishing && !flow.finishRows.empty();
+  if (flow.smartAssignOpen)
+    reviewView.set("smart", smartAssignPanel(flow, context));
+  else if (flow.settingsOpen)
+    reviewView.set("settingsPanel", settingsPanel(flow, context));
+  else if (finishing) {
+    web::ViewData items = web::ViewData::list();
+    std::size_t still = 0;
+    for (std::size_t index : flow.finishRows) {
+      if (index >= rows.size()) continue;
+      items.push(rowItem(rows[index]));
+      still += rows[index].include && missesDetails(rows[index], data.accounts(), flow.accountId);
+    }
+    reviewView.set("finish",
+                   web::ViewData()
+                       .set("rows", std::move(items))
+                       .set("countLine",
+                            still == 0
+                                ? std::string("Everything's filled in — you're ready to import.")
+                                : std::to_string(still) +
+                                      (still == 1 ? " entry still needs" : " entries still need") +
+                                      " a required detail."));
+  }
+  reviewView.set("panelOpen", flow.smartAssignOpen || flow.settingsOpen || finishing)
+      .set("canMap", !session->isOfx());
+  if (flow.newAccountRow || flow.newAccountGroup)
+    reviewView.set("rowNewAccount", newAccountDialog(flow, context));
+  if (flow.newCategoryRow || flow.newCategoryGroup)
+    reviewView.set("newCategory", newCategoryDialog(flow, context));
   view.set("review", std::move(reviewView));
   return page.services.templates.render(kPanelTemplate, view);
 }

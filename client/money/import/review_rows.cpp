@@ -10,6 +10,7 @@
 #include "client/core/rules/learned_categories.h"
 #include "client/core/rules/rule_list.h"
 #include "client/money/import/import_keys.h"
+#include "client/money/import/row_decisions.h"
 
 #include <algorithm>
 #include <cmath>
@@ -89,13 +90,6 @@ bool containsWholeWord(std::string_view text, std::string_view word) {
   for (std::size_t at = text.find(word); at != std::string_view::npos; at = text.find(word, at + 1))
     if (wholeWordAt(text, at, word.size())) return true;
   return false;
-}
-
-const json::Value* accountById(const json::Value& accounts, std::string_view id) {
-  if (id.empty() || !accounts.IsArray()) return nullptr;
-  for (const json::Value& account : accounts.GetArray())
-    if (json::stringMember(account, "id") == id) return &account;
-  return nullptr;
 }
 
 } // namespace
@@ -178,6 +172,14 @@ std::vector<ReviewRow> computeReviewRows(const std::vector<ParsedRow>& rows,
   std::unordered_map<std::string, std::string> fileCategories; // type, U+001F, description key
   std::unordered_map<std::string, std::pair<std::string, double>> seenKeys;
   const std::vector<std::string> keys = importKeys(rows);
+
+  // The cash pot of each currency, for rows a rule marks as ATM withdrawals.
+  std::unordered_map<std::string_view, std::string_view> cashAccounts;
+  if (household.accounts && household.accounts->IsArray())
+    for (const json::Value& account : household.accounts->GetArray())
+      if (isCashAccount(account) && isActiveAccount(account))
+        cashAccounts.try_emplace(json::stringMember(account, "currency"),
+                                 json::stringMember(account, "id"));
 
   std::vector<ReviewRow> review;
   review.reserve(rows.size());
@@ -283,6 +285,9 @@ std::vector<ReviewRow> computeReviewRows(const std::vector<ParsedRow>& rows,
     if (reusedKey && !row.counterpartTransfer) row.probableDuplicate = true;
 
     row.isAtm = row.type == "payment" && isAtmCategory(ruleCategory);
+    if (row.isAtm)
+      if (const auto cash = cashAccounts.find(row.currency); cash != cashAccounts.end())
+        row.toAccountId = std::string(cash->second);
     row.suggestedAtm = row.type == "payment" && !row.isAtm && looksLikeAtm(parsed.description);
     row.unknownCurrency = row.currency != household.home && row.currency != household.foreign;
     row.include = !row.duplicate && !row.probableDuplicate && !row.unknownCurrency &&
@@ -307,7 +312,12 @@ void carryDecisionsOver(const std::vector<ReviewRow>& before, std::vector<Review
     const auto found = byKey.find(row.importKey);
     if (found == byKey.end()) continue;
     const ReviewRow& old = *found->second;
-    row.category = old.category;
+    const bool decided = old.categoryChosen || old.isAtm || old.isTransfer;
+    if (old.categoryChosen) {
+      row.category = old.category;
+      row.suggestedCategory.clear();
+      row.categoryChosen = true;
+    }
     row.isAtm = old.isAtm;
     row.isTransfer = old.isTransfer;
     row.toAccountId = old.toAccountId;
@@ -317,7 +327,7 @@ void carryDecisionsOver(const std::vector<ReviewRow>& before, std::vector<Review
     row.feeSide = old.feeSide;
     row.noFee = old.noFee;
     row.suggestedAtm = old.suggestedAtm;
-    row.reviewed = old.reviewed || row.reviewed;
+    if (decided) row.reviewed = old.reviewed || row.reviewed;
     if (!row.duplicate && !row.probableDuplicate && !row.counterpartTransfer &&
         !row.unknownCurrency)
       row.include = old.include;
@@ -325,25 +335,14 @@ void carryDecisionsOver(const std::vector<ReviewRow>& before, std::vector<Review
 }
 
 bool missesDetails(const ReviewRow& row, const json::Value& accounts, std::string_view accountId) {
-  if (!row.isAtm && !row.isTransfer) return false;
-  const json::Value* source = accountById(accounts, accountId);
-  const std::string_view sourceCurrency =
-      source ? json::stringMember(*source, "currency") : std::string_view(row.currency);
-  const json::Value* destination =
-      accountById(accounts, row.isAtm ? row.toAccountId : row.transferAccountId);
-  if (!destination) return true;
-  if (row.isAtm && !isCashAccount(*destination)) return true;
-  if (row.isTransfer && json::stringMember(*destination, "id") == accountId) return true;
-  if (json::stringMember(*destination, "currency") != sourceCurrency && !(row.toAmount > 0))
-    return true;
-  if ((row.isAtm || isCashAccount(*destination)) && !(row.fee > 0) && !row.noFee) return true;
-  return false;
+  return missingDetails(row, accounts, accountId).any();
 }
 
 void setRowCategory(std::vector<ReviewRow>& rows, std::size_t index, const std::string& category,
                     const json::Value& accounts, std::string_view accountId) {
   ReviewRow& row = rows.at(index);
   row.category = category;
+  row.categoryChosen = true;
   row.suggestedCategory.clear();
   const bool complete = (row.isAtm || row.isTransfer) ? !missesDetails(row, accounts, accountId)
                                                       : !isOtherCategory(category);

@@ -26,6 +26,7 @@ struct ReviewRow {
   std::string type;     // payment or income
   std::string category = "other";
   std::string suggestedCategory;
+  bool categoryChosen = false; // the person set the category (not a rule or what was learned)
   bool suggestedAtm = false;
   std::string payee;
   std::string importKey;
@@ -101,7 +102,8 @@ std::vector<ReviewRow> computeReviewRows(const std::vector<ParsedRow>& rows,
                                          const ReviewHousehold& household, const json::Value& rules,
                                          std::string_view accountId);
 
-// The person's decisions carried from `before` to the rows with the same import key.
+// The person's decisions carried from `before` to the rows with the same import key. A category
+// is carried only when the person chose it, so a changed rule list shows on the rows it affects.
 void carryDecisionsOver(const std::vector<ReviewRow>& before, std::vector<ReviewRow>& after);
 
 // A row carries the person's edits: excluded, marked ATM or transfer, an account, a fee or

@@ -104,6 +104,8 @@ document.addEventListener("change", (event) => {
   const form = target.closest("form.import-form");
   if (!form) return;
   if (target.matches("[data-import-category]")) send(form, `category:${target.dataset.importCategory}`);
+  // Typed amounts go with the next step (or Enter), so a click right after typing is not lost.
+  else if (target.matches("[data-import-intent]:not(input[type=text])")) send(form, target.dataset.importIntent);
   else if (target.matches("[data-import-refresh]")) send(form, "refresh");
 });
 
@@ -114,9 +116,25 @@ document.addEventListener("keydown", (event) => {
   const target = event.target;
   if (!(target instanceof HTMLInputElement) || !target.closest("form.import-form")) return;
   event.preventDefault();
-  const intent = target.dataset.enterIntent;
+  // A typed amount is taken on Enter as it would be on leaving the field.
+  const intent = target.dataset.enterIntent ?? target.dataset.importIntent;
   if (intent) send(target.form, intent);
 });
+
+// Escape closes the innermost part of the review (a dialog or panel inside it) before the sheet.
+document.addEventListener(
+  "keydown",
+  (event) => {
+    if (event.key !== "Escape" || !(event.target instanceof Element)) return;
+    const form = event.target.closest("form.import-form");
+    const closer = form?.querySelector("[data-escape-intent]");
+    if (!closer) return;
+    event.preventDefault();
+    event.stopPropagation();
+    send(form, closer.value, closer);
+  },
+  true,
+);
 
 // Dragging a file over the drop zone shows it; dropping it anywhere else on the window opens
 // the import sheet with it.

@@ -162,7 +162,8 @@ TEST(ReviewRows, CategoriesFromRulesLearningAndEarlierRows) {
   EXPECT_EQ(rows[1].payee, "Landlord");
   EXPECT_TRUE(rows[1].suggestedCategory.empty());
   EXPECT_TRUE(rows[2].isAtm);
-  EXPECT_FALSE(rows[2].reviewed); // an ATM row still needs its cash account
+  EXPECT_EQ(rows[2].toAccountId, "sys-cash-USD"); // the cash pot of its currency, offered
+  EXPECT_FALSE(rows[2].reviewed);                 // the fee is still to be confirmed
   EXPECT_EQ(rows[3].category, "dining");
   EXPECT_EQ(rows[4].category, "other"); // income learns apart from payments
 }
@@ -188,7 +189,7 @@ TEST(ReviewRows, DecisionsCarriedOverByKey) {
   const std::vector<ParsedRow> parsed = {
       row("2024-03-01", "Shop", -5), row("2024-03-02", "Twin", -7), row("2024-03-03", "Gone", -1)};
   auto before = computeReviewRows(parsed, household.review, noRules(), "checking");
-  before[0].category = "groceries";
+  setRowCategory(before, 0, "groceries", household.document["accounts"], "checking");
   before[0].include = false;
   before[1].include = true; // the person kept a look-alike
   before[2].fee = 1;
@@ -199,6 +200,31 @@ TEST(ReviewRows, DecisionsCarriedOverByKey) {
   EXPECT_EQ(after[1].category, "groceries");
   EXPECT_FALSE(after[1].include);
   EXPECT_FALSE(after[0].include); // a look-alike keeps its own
+}
+
+} // namespace
+} // namespace quorrel::statement
+
+namespace quorrel::statement {
+namespace {
+
+TEST(ReviewRows, ANewRuleShowsWhereThePersonChoseNothing) {
+  testing::TestHousehold household(testing::householdText());
+  const std::vector<ParsedRow> parsed = {testing::row("2024-03-01", "Corner Shop", -5),
+                                         testing::row("2024-03-02", "Corner Shop Deli", -6)};
+  auto before = computeReviewRows(parsed, household.review, testing::noRules(), "checking");
+  setRowCategory(before, 1, "dining", household.document["accounts"], "checking");
+  const json::Document rules = json::parse(
+      R"([{"id":"r","field":"description","op":"contains","value":"corner","category":"groceries"}])");
+  auto after = computeReviewRows(parsed, household.review, rules, "checking");
+  carryDecisionsOver(before, after);
+  EXPECT_EQ(after[0].category, "groceries"); // the rule's, as nothing was chosen by hand
+  EXPECT_EQ(after[1].category, "dining");    // the person's choice stands over the rule
+  // Taking the rule away again leaves the first row as it would be without it.
+  auto without = computeReviewRows(parsed, household.review, testing::noRules(), "checking");
+  carryDecisionsOver(after, without);
+  EXPECT_EQ(without[0].category, "other");
+  EXPECT_FALSE(without[0].reviewed);
 }
 
 } // namespace
