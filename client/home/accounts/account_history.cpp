@@ -121,7 +121,9 @@ std::vector<Action> actionsFor(const AccountsContext& context, const AccountRow&
   const Action addEntry = transactionSheet("Add transaction", {{"account", id}, {"lock", "1"}});
   const Action transfer = transactionSheet("Transfer", {{"form", "transfer"}});
   const Action reconcile{"Reconcile", "account", dialogQuery("reconcile", id), {}};
-  const Action importStatement = comingSheet("Import", "import", "Import statement");
+  // The import sheet opened here imports into this account, without asking which.
+  const Action importStatement{"Import", "import", queryOf({{"sheet", "1"}, {"account", id}}),
+                               "Import statement"};
   const Action editAccount{
       "Edit", "account", queryOf({{"sheet", "1"}, {"form", "edit"}, {"id", id}}), {}};
   const Action interest = transactionSheet(

@@ -108,6 +108,9 @@ TEST_F(AccountsPageTest, TheHistoryViewOfACardAndOfAnAccountThatIsGone) {
   EXPECT_TRUE(has(html, ">Payment reminder</button>"));
   EXPECT_TRUE(has(html, R"(data-sheet-query="sheet=1&amp;mode=new&amp;account=)" + card +
                             R"(&amp;lock=1&amp;label=Charges%20on%20this%20card">Log purchase)"));
+  // Its statement import goes into this card without asking which account.
+  EXPECT_TRUE(has(html, R"(data-sheet="import" data-sheet-query="sheet=1&amp;account=)" + card));
+  EXPECT_TRUE(has(get("/import?sheet=1&account=" + card).body, "Import into Sapphire"));
   EXPECT_TRUE(has(html, R"(value="21.99")"));
   EXPECT_TRUE(
       has(html, "Enter the APR and a monthly payment to see how the $250.00 owed plays out."));
