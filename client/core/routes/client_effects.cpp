@@ -33,11 +33,15 @@ void ClientEffects::completeSetup(const operations::FinanceData& household) {
 }
 
 void ClientEffects::adoptForeignCurrency(const operations::FinanceData& household) {
+  if (household.document() && household.document() == currenciesReadIn_) return;
   const std::optional<std::string> code = foreignCurrencyByUse(household);
-  if (!code || *code == foreignCurrencyWritten_) return;
-  json::Document patch(rapidjson::kObjectType);
-  json::setMember(patch, "foreignCurrency", *code, patch.GetAllocator());
-  if (settings_.writeSettings(patch)) foreignCurrencyWritten_ = *code;
+  if (code && *code != foreignCurrencyWritten_) {
+    json::Document patch(rapidjson::kObjectType);
+    json::setMember(patch, "foreignCurrency", *code, patch.GetAllocator());
+    if (!settings_.writeSettings(patch)) return; // read again next time, to try again
+    foreignCurrencyWritten_ = *code;
+  }
+  currenciesReadIn_ = household.document();
 }
 
 void ClientEffects::recordActiveDay(std::string_view path,

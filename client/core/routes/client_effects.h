@@ -3,7 +3,10 @@
 // ignored and tried again on a later run).
 #pragma once
 
+#include "client/core/json.h"
+
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -46,6 +49,8 @@ private:
   bool started_ = false;
   bool completionWritten_ = false;
   std::string foreignCurrencyWritten_;
+  // The household last read for its currencies: every entry is read, so once per change.
+  std::shared_ptr<const json::Document> currenciesReadIn_;
   std::string activeDayRecorded_; // the day whose visit is stored
   std::string greetingDay_;       // the day greetingGapDays_ belongs to
   std::optional<std::int64_t> greetingGapDays_;

@@ -132,21 +132,27 @@ private:
                      const web::Parameters& fields);
   Outcome run(const web::PageRequest& page, std::string_view resource, const json::Value& payload,
               std::optional<web::Toast>& toast);
-  const std::vector<PayeeSuggestion>& payees(const operations::FinanceData& data);
+  // What the sheet counts over every entry: kept until the household changes.
+  struct SheetFigures {
+    std::shared_ptr<const json::Document> of;
+    std::vector<PayeeSuggestion> payees;
+    AccountBalances balances; // its keys point into `of`, which the cache keeps alive
+  };
+  const SheetFigures& figures(const operations::FinanceData& data);
   FormPurpose purposeOf(const SheetState& state, const EntryHousehold& household) const;
 
   operations::Mutations& mutations_;
-  // Payee suggestions count every entry: they are kept until the household changes.
-  std::shared_ptr<const json::Document> payeesOf_;
-  std::vector<PayeeSuggestion> payees_;
+  SheetFigures figures_;
 };
 
-const std::vector<PayeeSuggestion>& EntryPages::payees(const operations::FinanceData& data) {
-  if (!payeesOf_ || payeesOf_ != data.document()) {
-    payees_ = entryPayeeSuggestions(entryHousehold(data));
-    payeesOf_ = data.document();
+const EntryPages::SheetFigures& EntryPages::figures(const operations::FinanceData& data) {
+  if (!figures_.of || figures_.of != data.document()) {
+    const EntryHousehold household = entryHousehold(data);
+    figures_.payees = entryPayeeSuggestions(household);
+    figures_.balances = accountBalances(household);
+    figures_.of = data.document();
   }
-  return payees_;
+  return figures_;
 }
 
 FormPurpose EntryPages::purposeOf(const SheetState& state, const EntryHousehold& household) const {
@@ -182,8 +188,10 @@ EntryPages::Reply EntryPages::transaction(const web::PageRequest& page, const Sh
   const operations::FinanceData data = page.services.household.data();
   const EntryHousehold household = entryHousehold(data);
   const FormPurpose purpose = purposeOf(state, household);
+  const SheetFigures& counted = figures(data);
   const TransactionPanel panel{
-      state, input, purpose, errors, payees(data), std::move(dialog), std::move(focus)};
+      state,           input, purpose, errors, counted.payees, counted.balances, std::move(dialog),
+      std::move(focus)};
   return {transactionPanel(page.services.templates, household, panel), std::nullopt, std::nullopt};
 }
 

@@ -184,7 +184,8 @@ web::Html transactionPanel(const web::TemplateRenderer& templates, const EntryHo
   }
 
   web::ViewData accounts = web::ViewData::list();
-  for (const AccountChoice& choice : entryAccountChoices(household, input.accountId))
+  for (const AccountChoice& choice :
+       entryAccountChoices(household, input.accountId, panel.balances))
     accounts.push(web::ViewData()
                       .set("id", choice.id)
                       .set("name", choice.name)

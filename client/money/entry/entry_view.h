@@ -5,6 +5,7 @@
 #include "client/core/json.h"
 #include "client/core/rules/payees.h"
 #include "client/money/entry/category_choices.h"
+#include "client/money/entry/figures/entry_figures.h"
 #include "client/money/entry/form_errors.h"
 #include "client/money/entry/sheet_state.h"
 #include "client/money/entry/transaction_input.h"
@@ -38,6 +39,7 @@ struct TransactionPanel {
   const FormPurpose& purpose;
   const FormErrors& errors; // shown only after a failed submit
   const std::vector<PayeeSuggestion>& payees;
+  const AccountBalances& balances;
   CategoryDialog dialog;
   // The field focused after a refused submit: the first in error.
   std::string focus;

@@ -10,7 +10,7 @@
 
 namespace quorrel::entry {
 
-std::unordered_map<std::string_view, double> accountBalances(const EntryHousehold& household) {
+AccountBalances accountBalances(const EntryHousehold& household) {
   std::unordered_map<std::string_view, const json::Value*> byId;
   std::unordered_map<std::string_view, double> balances;
   if (!household.accounts.IsArray()) return balances;
@@ -46,9 +46,14 @@ std::unordered_map<std::string_view, double> accountBalances(const EntryHousehol
 
 std::vector<AccountChoice> entryAccountChoices(const EntryHousehold& household,
                                                std::string_view keptAccountId) {
+  return entryAccountChoices(household, keptAccountId, accountBalances(household));
+}
+
+std::vector<AccountChoice> entryAccountChoices(const EntryHousehold& household,
+                                               std::string_view keptAccountId,
+                                               const AccountBalances& balances) {
   std::vector<AccountChoice> choices;
   if (!household.accounts.IsArray()) return choices;
-  const auto balances = accountBalances(household);
   for (const json::Value& account : household.accounts.GetArray()) {
     const std::string_view id = json::stringMember(account, "id");
     const std::string_view kind = json::stringMember(account, "kind");

@@ -17,7 +17,8 @@ struct EntryHousehold;
 // Every account's balance in its own currency, from one pass over the entries and transfers: an
 // asset's is its opening value, any other's its opening balance plus its entries' signed effects
 // and its transfers.
-std::unordered_map<std::string_view, double> accountBalances(const EntryHousehold& household);
+using AccountBalances = std::unordered_map<std::string_view, double>;
+AccountBalances accountBalances(const EntryHousehold& household);
 
 struct AccountChoice {
   const json::Value* account = nullptr;
@@ -32,6 +33,10 @@ struct AccountChoice {
 // account stays, whatever it is), by balance, highest first.
 std::vector<AccountChoice> entryAccountChoices(const EntryHousehold& household,
                                                std::string_view keptAccountId);
+// The same from balances already counted (they read every entry, so a sheet keeps them).
+std::vector<AccountChoice> entryAccountChoices(const EntryHousehold& household,
+                                               std::string_view keptAccountId,
+                                               const AccountBalances& balances);
 
 // The payees of the household's entries (withdrawals and ATM entries left out), most frequent
 // first, ties alphabetically in the household's locale; at most 200.
