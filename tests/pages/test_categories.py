@@ -43,6 +43,7 @@ def household(driver_url):
         add_entry("AMAZON", "shopping", 35, "2026-12-03")
         with open_window(driver_url, data_directory) as driver:
             driver.add_entry = add_entry
+            driver.data_directory = data_directory
             yield driver
 
 
@@ -174,6 +175,31 @@ def test_groups_and_categories_are_added_with_enter_and_reserved_names_refused(h
     category.send_keys("Vet")
     assert category.get_attribute("value") != "ATM"
     assert not household.find_elements(By.ID, "spending-category-error")
+
+
+def test_taking_a_group_away_asks_and_moves_its_budget(household):
+    run_quorrel(household.data_directory, "op", "settings", json.dumps(
+        {"categoryGroups": {"food": ["dining"], "going out": ["dining"], "treats": ["dining"]},
+         "groupBudgets": {"treats": {"dining": 45}}}))
+    open_group(household, "categories")
+    household.find_element(
+        By.CSS_SELECTOR, '#spending-categories button[value="spending:select:treats"]').click()
+    toggle = '#spending-categories button[value="spending:toggle:dining"]'
+    wait_for(household, lambda d: d.find_element(By.CSS_SELECTOR, toggle)
+             .get_attribute("aria-pressed") == "true")
+    household.find_element(By.CSS_SELECTOR, toggle).click()
+    dialog = wait_for(household, lambda d: d.find_element(By.CSS_SELECTOR, ".budget-move-dialog"))
+    assert "Keep budget in groups?" in dialog.text
+    assert "Move it into the remaining groups, or discard." in dialog.text
+    # Nothing changes until the person chooses.
+    stored = json.loads(run_quorrel(household.data_directory, "household"))["settings"]
+    assert stored["categoryGroups"]["treats"] == ["dining"]
+    assert household.switch_to.active_element.text == "Move budget"
+    household.switch_to.active_element.send_keys(Keys.ENTER)
+    wait_for(household, lambda d: not d.find_elements(By.CSS_SELECTOR, ".budget-move-dialog"))
+    wait_for(household, lambda d: json.loads(run_quorrel(d.data_directory, "household"))
+             ["settings"]["groupBudgets"] == {"food": {"dining": 22.5},
+                                              "going out": {"dining": 22.5}})
 
 
 def test_two_spellings_of_a_payee_are_merged_after_review(household):
