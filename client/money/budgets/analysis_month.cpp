@@ -55,7 +55,14 @@ web::ViewData reviewTiles(const AnalysisContext& context, MonthTense tense,
   }
   const WorthTrend worth =
       worthTrend(context.data(), converter, WorthView::Net, context.month, context.today);
-  const double change = worth.points.back().value - worth.points[worth.points.size() - 2].value;
+  // From the month before's last day (always a point of the line) to the line's end.
+  const std::string monthStart = context.month + "-01";
+  double before = worth.points.front().value;
+  for (const WorthPoint& point : worth.points) {
+    if (point.date >= monthStart) break;
+    before = point.value;
+  }
+  const double change = worth.points.back().value - before;
   tiles.push(tile("Net worth change", signedMoney(context, change),
                   tense == MonthTense::Current ? "since the month began" : "over the month",
                   change > 0.5    ? "inflow"

@@ -1,5 +1,6 @@
 // The "Trends" tab: the net-worth trend in its three views with a verdict, spending month by
 // month, cash on hand over time, and the year so far.
+#include "client/core/dates.h"
 #include "client/core/rules/categories.h"
 #include "client/home/display/household_currencies.h"
 #include "client/money/bills/figures/month_figures.h"
@@ -44,10 +45,18 @@ constexpr ViewText kViews[] = {
      "and the line will track what you owe."},
 };
 
+// Placed by date; the text alternative names the last point of each month.
 std::vector<LinePoint> linePoints(const AnalysisContext& context, const WorthTrend& trend) {
   std::vector<LinePoint> points;
-  for (const WorthPoint& point : trend.points)
-    points.push_back({monthDay(point.date), context.money(point.value), point.value, {}});
+  for (std::size_t index = 0; index < trend.points.size(); ++index) {
+    const WorthPoint& point = trend.points[index];
+    LinePoint drawn{monthDay(point.date), context.money(point.value), point.value, {}};
+    if (const std::optional<CivilDate> day = parseDate(point.date))
+      drawn.position = static_cast<double>(daysFromCivil(*day));
+    drawn.named = index + 1 == trend.points.size() ||
+                  trend.points[index + 1].date.compare(0, 7, point.date, 0, 7) != 0;
+    points.push_back(std::move(drawn));
+  }
   if (points.empty()) return points;
   // The line spans more than a year, so its ends say which.
   points.front().axisLabel = points.front().label + ", " + trend.points.front().date.substr(0, 4);

@@ -35,18 +35,29 @@ web::Html lineChartSvg(const std::vector<LinePoint>& points, std::string_view ti
   }
   const double span = high - low > 1e-9 ? high - low : 1;
   const double plot = kHeight - kTop - kBottom;
+  const bool positioned =
+      points.size() >= 2 &&
+      std::all_of(points.begin(), points.end(),
+                  [](const LinePoint& point) { return point.position.has_value(); }) &&
+      *points.back().position > *points.front().position;
   const auto xOf = [&](std::size_t index) {
-    return points.size() < 2 ? (kGutter + kWidth) / 2
-                             : kGutter + (kWidth - kGutter - kSide) * static_cast<double>(index) /
-                                             static_cast<double>(points.size() - 1);
+    if (points.size() < 2) return (kGutter + kWidth) / 2;
+    const double share = positioned
+                             ? (*points[index].position - *points.front().position) /
+                                   (*points.back().position - *points.front().position)
+                             : static_cast<double>(index) / static_cast<double>(points.size() - 1);
+    return kGutter + (kWidth - kGutter - kSide) * share;
   };
+  // Beyond this many points the dots would merge into a band: the line alone says it.
+  constexpr std::size_t kMostDots = 40;
   const auto yOf = [&](double value) {
     return high - low > 1e-9 ? kTop + (high - value) / span * plot : kTop + plot / 2;
   };
 
   std::string alternative(title);
+  const bool everyPoint = points.size() <= kMostDots;
   for (const LinePoint& point : points)
-    alternative += "; " + point.label + " " + point.valueText;
+    if (everyPoint || point.named) alternative += "; " + point.label + " " + point.valueText;
   const char* toneClass = tone == LineTone::Good      ? "line-good"
                           : tone == LineTone::Warning ? "line-warning"
                                                       : "line-neutral";
@@ -63,7 +74,7 @@ web::Html lineChartSvg(const std::vector<LinePoint>& points, std::string_view ti
            number(xOf(0)) + "," + number(kTop + plot) + " Z";
     svg += "<path class=\"line-area\" d=\"" + area + "\"/>";
     svg += "<path class=\"line-stroke\" d=\"" + line + "\"/>";
-    for (std::size_t index = 0; index < points.size(); ++index)
+    for (std::size_t index = 0; everyPoint && index < points.size(); ++index)
       svg += "<circle class=\"line-point\" cx=\"" + number(xOf(index)) + "\" cy=\"" +
              number(yOf(points[index].value)) + "\" r=\"3\"><title>" +
              escaped(points[index].label + " " + points[index].valueText) + "</title></circle>";

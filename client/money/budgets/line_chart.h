@@ -4,6 +4,7 @@
 
 #include "client/web/view_data.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,11 @@ struct LinePoint {
   std::string valueText; // "$12,345.00"
   double value = 0;
   std::string axisLabel; // under the line's ends, when it should say more than `label`
+  // Where the point sits along the line (a day number, say): with positions the points are
+  // spaced by them, without they are spread evenly.
+  std::optional<double> position;
+  // Named in the text alternative: a long line names only its marked points (its month ends).
+  bool named = true;
 };
 
 enum class LineTone { Neutral, Good, Warning };

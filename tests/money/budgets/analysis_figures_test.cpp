@@ -242,7 +242,7 @@ TEST(WorthVerdict, WordingsAndTones) {
   }
 }
 
-TEST(WorthTrend, FollowsTheViewsAccountsAtEachMonthEnd) {
+TEST(WorthTrend, FollowsTheViewsAccountsDayByDayAndAtEachMonthEnd) {
   const auto document = std::make_shared<json::Document>(json::parse(R"({
     "settings":{"homeCurrency":"USD"},
     "accounts":[
@@ -255,7 +255,7 @@ TEST(WorthTrend, FollowsTheViewsAccountsAtEachMonthEnd) {
   const display::CurrencyConverter converter(display::householdMoneyOf(*document));
   struct Case {
     WorthView view;
-    double first, november, december;
+    double first, november5, december5;
   };
   const Case cases[] = {
       {WorthView::Net, 700, 1200, 1000},
@@ -263,15 +263,27 @@ TEST(WorthTrend, FollowsTheViewsAccountsAtEachMonthEnd) {
       {WorthView::Liabilities, 300, 300, 500},
       {WorthView::Cash, 0, 0, 0},
   };
+  // The day before the window, every month's end (today for this month), and each day an entry
+  // moved something.
+  std::vector<std::string> dates = {"2025-12-31"};
+  for (const char* monthEnd : {"2026-01-31", "2026-02-28", "2026-03-31", "2026-04-30", "2026-05-31",
+                               "2026-06-30", "2026-07-31", "2026-08-31", "2026-09-30", "2026-10-31",
+                               "2026-11-05", "2026-11-30", "2026-12-05", "2026-12-15"})
+    dates.push_back(monthEnd);
   for (const Case& c : cases) {
     const WorthTrend trend = worthTrend(data, converter, c.view, "2026-12", "2026-12-15");
-    ASSERT_EQ(trend.points.size(), 13u);
+    std::vector<std::string> drawn;
+    for (const WorthPoint& point : trend.points)
+      drawn.push_back(point.date);
+    EXPECT_EQ(drawn, dates) << worthViewName(c.view);
+    ASSERT_EQ(trend.points.size(), dates.size());
     EXPECT_EQ(trend.hasAccounts, c.view != WorthView::Cash);
-    EXPECT_EQ(trend.points.front().date, "2025-12-31");
-    EXPECT_EQ(trend.points.back().date, "2026-12-15");
     EXPECT_DOUBLE_EQ(trend.points.front().value, c.first) << worthViewName(c.view);
-    EXPECT_DOUBLE_EQ(trend.points[11].value, c.november) << worthViewName(c.view);
-    EXPECT_DOUBLE_EQ(trend.points.back().value, c.december) << worthViewName(c.view);
+    EXPECT_DOUBLE_EQ(trend.points[10].value, c.first) << worthViewName(c.view); // 2026-10-31
+    EXPECT_DOUBLE_EQ(trend.points[11].value, c.november5) << worthViewName(c.view);
+    EXPECT_DOUBLE_EQ(trend.points[12].value, c.november5) << worthViewName(c.view);
+    EXPECT_DOUBLE_EQ(trend.points[13].value, c.december5) << worthViewName(c.view);
+    EXPECT_DOUBLE_EQ(trend.points.back().value, c.december5) << worthViewName(c.view);
   }
 }
 

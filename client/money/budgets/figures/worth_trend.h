@@ -1,5 +1,5 @@
-// The net-worth trend of the analysis page: net worth, money on hand or what is owed at each
-// month's end, and the verdict on where the line is heading.
+// The net-worth trend of the analysis page: net worth, money on hand or what is owed on every
+// day something changed, and the verdict on where the line is heading.
 #pragma once
 
 #include <array>
@@ -25,7 +25,7 @@ WorthView worthViewNamed(std::string_view name);
 std::string_view worthViewName(WorthView view);
 
 struct WorthPoint {
-  std::string date; // the month's last day, or today for the current month
+  std::string date; // YYYY-MM-DD
   double value = 0; // in the home currency
 };
 
@@ -34,8 +34,9 @@ struct WorthTrend {
   std::vector<WorthPoint> points;
 };
 
-// Thirteen points: the last day of the month before the twelve months ending at `month`
-// (YYYY-MM), then each of those months' last days (today when that is later).
+// Over the twelve months ending at `month` (YYYY-MM): a point on the last day before them, one on
+// every day inside them when an entry, transfer, counted bill or asset value changed something,
+// and one on each month's last day (today for a month not over yet).
 WorthTrend worthTrend(const operations::FinanceData& data,
                       const display::CurrencyConverter& converter, WorthView view,
                       std::string_view month, std::string_view today);
