@@ -311,6 +311,10 @@ def test_budgets_are_typed_in_the_display_currency_and_kept_in_the_home_one(hous
         field.send_keys("40", Keys.ENTER)
         wait(driver, lambda d: stored_settings(d)["budgets"]["books"] == 50)
         wait(driver, lambda d: budget_button(d, "books").text == "€40.00")
+        # The analysis page shows its figures the same way.
+        driver.get(APP + "/analysis")
+        lead = wait(driver, lambda d: d.find_element(By.CSS_SELECTOR, ".analysis-lead .analysis-figures"))
+        assert "€" in lead.text and "$" not in lead.text
     finally:
         post_from_page(driver, "/", "displayCurrency=home", "application/x-www-form-urlencoded")
         post_from_page(driver, "/api/settings", json.dumps({"foreignCurrency": None}),

@@ -69,12 +69,16 @@ web::PageResult analysisPage(const web::PageRequest& request) {
   const json::Value& settings = figures->data.settings();
   const std::string_view locale = json::stringMember(settings, "locale");
   const std::string_view home = json::stringMember(settings, "homeCurrency");
+  const std::string homeCode(home.empty() ? "USD" : home);
+  // In the home currency when no rate to the display currency is known.
+  const display::DisplayCurrencyMode mode = request.services.display.displayCurrency();
+  const std::optional<double> scale = figures->converter.homeToDisplay(1, today, mode);
   const AnalysisContext context{
       *figures,
       // Masked amounts stay masked here too.
       display::MoneyFormat(locale.empty() ? "en-US" : locale, request.services.display.masking()),
-      std::string(home.empty() ? "USD" : home), month, *monthKeyNumber(month), today,
-      *monthKeyNumber(today.substr(0, 7))};
+      homeCode, scale ? std::string(figures->converter.displayCurrency(mode)) : homeCode,
+      scale.value_or(1), month, *monthKeyNumber(month), today, *monthKeyNumber(today.substr(0, 7))};
   const int number = context.number;
 
   web::ViewData view;

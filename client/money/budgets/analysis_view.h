@@ -15,7 +15,11 @@ namespace quorrel::budgets {
 struct AnalysisContext {
   const HouseholdFigures& figures;
   display::MoneyFormat format;
-  std::string home;  // the home currency
+  std::string home; // the home currency
+  // Figures are kept in the home currency and shown in the display currency at today's rate
+  // (`shown`, `scale` display units per home unit), as the Budgets tab shows them.
+  std::string shown;
+  double scale = 1;
   std::string month; // YYYY-MM, the selected month
   int number = 0;    // its month number
   std::string today; // YYYY-MM-DD
@@ -23,9 +27,9 @@ struct AnalysisContext {
 
   const Ledger& ledger() const { return figures.ledger; }
   const operations::FinanceData& data() const { return figures.data; }
-  std::string money(double amount) const { return format.format(amount, home); }
+  std::string money(double amount) const { return format.format(amount * scale, shown); }
   std::string compact(double amount) const {
-    return format.format(amount, home, display::MoneyStyle::Compact);
+    return format.format(amount * scale, shown, display::MoneyStyle::Compact);
   }
   // Day of month ÷ days in month for the current month, 1 for any other.
   double shareGone() const;
