@@ -8,6 +8,7 @@
 #include "client/core/operations/shared_household.h"
 #include "client/core/preferences/display_state.h"
 #include "client/core/routes/uri_component.h"
+#include "client/core/rules/categories.h"
 #include "client/home/dashboard/figures/locale_dates.h"
 #include "client/home/display/currency_conversion.h"
 #include "client/home/display/money_format.h"
@@ -155,8 +156,10 @@ web::ViewData rowView(const Household& household, const FindItem& item, bool mas
     amount = "+" + amount;
   else if (!masked && item.signedValue < 0)
     amount = std::string(kMinus) + amount;
-  std::string subtitle = item.pairs.empty() ? std::string() : item.pairs.front().category;
-  if (item.kind == "transfer") subtitle = "transfer";
+  // Categories read as they do on every other page: "Transport", not the stored "transport".
+  std::string subtitle =
+      item.pairs.empty() ? std::string() : capitalizeLabel(item.pairs.front().category);
+  if (item.kind == "transfer") subtitle = "Transfer";
   row.set("key", item.key)
       .set("title", item.title)
       .set("subtitle", subtitle)
