@@ -8,6 +8,7 @@ import tempfile
 
 import pytest
 from selenium.common.exceptions import StaleElementReferenceException
+from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.support.ui import Select, WebDriverWait
@@ -201,6 +202,23 @@ def test_the_bank_account_is_reconciled_to_its_statement(household):
     # Focus went back to what opened the dialog.
     account = next(a for a in stored(household)["accounts"] if a["name"] == "Everyday Checking")
     assert account["reconciledBalance"] == 2312.45 and account["openingBalance"] == 2312.45
+
+
+def test_an_accounts_import_opens_the_import_sheet_for_that_account(household):
+    open_accounts(household)
+    card(household, "Everyday Checking").find_element(By.CLASS_NAME, "account-link").click()
+    wait(household, lambda d: text_of(d, "page-title") == "Everyday Checking")
+    opener = household.find_element(
+        By.XPATH, "//button[contains(@class,'history-action') and text()='Import']")
+    opener.click()
+    wait(household, lambda d: d.execute_script(
+        "const s = document.getElementById('built-sheet');"
+        "return s && s.open ? s.querySelector('#entry-title')?.textContent : null")
+        == "Import into Everyday Checking")
+    # Focus sits on the file chooser, which takes typed keys as a file name: Escape goes to the page.
+    ActionChains(household).send_keys(Keys.ESCAPE).perform()
+    sheet_closed(household)
+    wait(household, lambda d: d.switch_to.active_element == opener)
 
 
 def test_escape_closes_a_dialog_and_focus_returns(household):
