@@ -38,12 +38,23 @@ EntryFields readEntryFields(const json::Value& entry) {
         fields.date = json::asStringView(value);
       else if (is(key, "rate"))
         fields.rate = numberOf(value).value_or(0);
+      else if (is(key, "tags") && value.IsArray())
+        fields.tags = &value;
+      break;
+    case 5:
+      if (is(key, "group")) fields.group = json::asStringView(value);
       break;
     case 6:
-      if (is(key, "amount"))
+      if (is(key, "amount")) {
         fields.amount = numberOf(value).value_or(0);
-      else if (is(key, "hidden"))
+        fields.amountIsNumber = value.IsNumber();
+      } else if (is(key, "hidden")) {
         fields.hidden = value.IsTrue();
+      } else if (is(key, "method")) {
+        fields.method = json::asStringView(value);
+      } else if (is(key, "splits") && value.IsArray()) {
+        fields.splits = &value;
+      }
       break;
     case 8:
       if (is(key, "category"))

@@ -17,10 +17,15 @@ struct EntryFields {
   std::string_view currency;
   std::string_view accountId;
   std::string_view createdAt;
+  std::string_view method;
+  std::string_view group;
   double amount = 0;
+  bool amountIsNumber = false; // `amount` was stored as a number
   double rate = 0;
   std::optional<double> foreignAmount;
   bool hidden = false;
+  const json::Value* tags = nullptr;   // an array when set
+  const json::Value* splits = nullptr; // an array when set
 };
 
 EntryFields readEntryFields(const json::Value& entry);

@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 namespace quorrel::budgets {
 namespace {
@@ -21,6 +22,33 @@ entriesOf(const std::unordered_map<int, std::vector<LedgerEntry>>& index, int mo
   static const std::vector<LedgerEntry> none;
   const auto found = index.find(month);
   return found == index.end() ? none : found->second;
+}
+
+// A part of an entry as its record holds it.
+struct PartView {
+  std::string_view category;
+  double amount = 0;
+};
+
+// The entry's split parts when every part has a category and a finite amount, else one part of
+// the entry's own category and amount (not a number when the amount is not one).
+void partsOf(const dashboard::EntryFields& fields, std::vector<PartView>& parts) {
+  parts.clear();
+  if (fields.splits && !fields.splits->Empty()) {
+    for (const json::Value& split : fields.splits->GetArray()) {
+      const std::string_view category = json::stringMember(split, "category");
+      const std::optional<double> amount = json::numberMember(split, "amount");
+      if (category.empty() || !amount || !std::isfinite(*amount)) {
+        parts.clear();
+        break;
+      }
+      parts.push_back({category, *amount});
+    }
+    if (!parts.empty()) return;
+  }
+  parts.push_back({fields.category, fields.amountIsNumber
+                                        ? fields.amount
+                                        : std::numeric_limits<double>::quiet_NaN()});
 }
 
 } // namespace
@@ -39,6 +67,15 @@ std::string monthKeyOf(int month) {
 Ledger::Ledger(const operations::FinanceData& data, const display::CurrencyConverter& converter) {
   const json::Value& entries = data.transactions();
   if (!entries.IsArray()) return;
+  // Sums are gathered under views into the records (which outlive this walk) and copied into the
+  // ledger's own maps once at the end: one lookup per part instead of three keyed by text.
+  struct CategoryTotal {
+    double spent = 0;
+    int firstMonth = 0;
+  };
+  std::unordered_map<std::string_view, CategoryTotal> totals;
+  std::unordered_map<int, std::unordered_map<std::string_view, double>> monthly;
+  std::vector<PartView> parts;
   for (const json::Value& record : entries.GetArray()) {
     const dashboard::EntryFields fields = dashboard::readEntryFields(record);
     const std::optional<int> month = dashboard::monthNumber(fields.date);
@@ -49,9 +86,9 @@ Ledger::Ledger(const operations::FinanceData& data, const display::CurrencyConve
     LedgerEntry entry;
     entry.month = *month;
     entry.date = fields.date;
-    entry.method = json::stringMember(record, "method");
+    entry.method = fields.method;
     entry.accountId = fields.accountId;
-    entry.group = json::stringMember(record, "group");
+    entry.group = fields.group;
     const double home =
         converter.toHome({fields.amount, fields.currency, fields.rate, fields.date}).amount;
     entry.home = std::isfinite(home) ? home : 0;
@@ -62,21 +99,31 @@ Ledger::Ledger(const operations::FinanceData& data, const display::CurrencyConve
     }
     // A split part is valued at the entry's own rate, so the parts add up to the whole.
     const double ratio = fields.amount > 0 ? entry.home / fields.amount : 0;
-    Sums& monthSums = byCategory_[*month];
-    for (const EntryPart& part : entryParts(record)) {
+    std::unordered_map<std::string_view, double>& monthSums = monthly[*month];
+    partsOf(fields, parts);
+    for (const PartView& part : parts) {
       if (!std::isfinite(part.amount)) continue;
-      SpendPart spend{std::string(baseCategory(part.category)), part.amount * ratio};
-      monthSums[spend.category] += spend.home;
-      everSpent_[spend.category] += spend.home;
-      auto [first, added] = firstSpend_.emplace(spend.category, *month);
-      if (!added && *month < first->second) first->second = *month;
-      entry.parts.push_back(std::move(spend));
+      const std::string_view category = baseCategory(part.category);
+      const double value = part.amount * ratio;
+      monthSums[category] += value;
+      auto [total, added] = totals.try_emplace(category, CategoryTotal{0, *month});
+      total->second.spent += value;
+      if (!added && *month < total->second.firstMonth) total->second.firstMonth = *month;
+      entry.parts.push_back({std::string(category), value});
     }
-    if (const json::Value* tags = json::arrayMember(record, "tags")) {
-      for (const json::Value& tag : tags->GetArray())
+    if (fields.tags)
+      for (const json::Value& tag : fields.tags->GetArray())
         if (tag.IsString()) entry.tags.emplace_back(tag.GetString(), tag.GetStringLength());
-    }
     spending_[*month].push_back(std::move(entry));
+  }
+  for (const auto& [month, sums] : monthly) {
+    Sums& kept = byCategory_[month];
+    for (const auto& [category, value] : sums)
+      kept.emplace(std::string(category), value);
+  }
+  for (const auto& [category, total] : totals) {
+    everSpent_.emplace(std::string(category), total.spent);
+    firstSpend_.emplace(std::string(category), total.firstMonth);
   }
 }
 
