@@ -4,6 +4,7 @@
 // On the page: the tabs, the breakdown's featured slice, the chart's ranges, older activity, the
 // payoff panel's projection as it is typed, the value form and the action menu.
 import { closeSheet, focusPanel, loadSheet } from "./sheets.js";
+import { applyLiveParts, fetchPart } from "./redraw.js";
 
 const BUSY_INTENTS = new Set(["save", "continue"]);
 const SLICE_KEY = "quorrel-accounts-slice";
@@ -71,18 +72,7 @@ async function refreshLive(form) {
   const html = answer?.ok ? await answer.text() : "";
   pending(-1);
   if (!html || !form.isConnected) return;
-  const fresh = new DOMParser().parseFromString(html, "text/html");
-  for (const live of form.querySelectorAll("[data-live][id]")) {
-    const next = fresh.getElementById(live.id);
-    if (next) live.replaceWith(document.importNode(next, true));
-  }
-  for (const field of form.querySelectorAll("input[id], select[id]")) {
-    const next = fresh.getElementById(field.id);
-    if (!next) continue;
-    if (next.hasAttribute("aria-invalid")) field.setAttribute("aria-invalid", "true");
-    else field.removeAttribute("aria-invalid");
-    field.closest(".field")?.classList.toggle("has-error", next.closest(".field")?.classList.contains("has-error") ?? false);
-  }
+  applyLiveParts(form, html);
 }
 
 function scheduleLive(form) {
@@ -228,29 +218,23 @@ async function refreshPayoff(form) {
   const sequence = ++payoffSequence;
   const query = new URLSearchParams(new FormData(form));
   pending(1);
-  const fresh = await fetchPart(`/accounts?${query}`, "#payoff-result");
+  const fresh = await fetchImported(`/accounts?${query}`, "#payoff-result");
   pending(-1);
   if (sequence !== payoffSequence) return;
   const current = document.getElementById("payoff-result");
   if (fresh && current) current.replaceWith(fresh);
 }
 
-// The element of that selector in the page at the address; null when it cannot be had.
-async function fetchPart(address, selector) {
-  let answer;
-  try {
-    answer = await fetch(address, { headers: { "HX-Request": "true" } });
-  } catch {
-    return null;
-  }
-  if (!answer.ok) return null;
-  const fresh = new DOMParser().parseFromString(await answer.text(), "text/html").querySelector(selector);
+// The element of that selector in the page at the address, ready to insert; null when it
+// cannot be had.
+async function fetchImported(address, selector) {
+  const fresh = await fetchPart(address, selector, { htmx: true });
   return fresh ? document.importNode(fresh, true) : null;
 }
 
 async function swapPart(address, selector, { keepFocus } = {}) {
   pending(1);
-  const fresh = await fetchPart(address, selector);
+  const fresh = await fetchImported(address, selector);
   pending(-1);
   const current = document.querySelector(selector);
   if (!fresh || !current) {
@@ -268,7 +252,7 @@ async function redrawPage(address) {
   const page = document.getElementById("page");
   if (!page) return;
   const focusedId = document.activeElement?.id;
-  const fresh = await fetchPart(address, "#page");
+  const fresh = await fetchImported(address, "#page");
   if (!fresh || !page.isConnected) return;
   page.replaceWith(fresh);
   if (address !== location.pathname + location.search) history.replaceState(null, "", address);

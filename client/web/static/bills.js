@@ -4,6 +4,7 @@
 // /bills marks it paid at once, going back when the operation fails.
 import { focusPanel } from "./sheets.js";
 import { postMutation } from "./mutations.js";
+import { applyLiveParts } from "./redraw.js";
 
 const BUSY_INTENTS = new Set(["save", "delete", "undo"]);
 const REVERTED = "Could not update — reverted.";
@@ -56,18 +57,7 @@ let liveTimer = 0;
 async function refreshLive(form) {
   const answer = await post(form, "refresh");
   if (!answer?.ok || !form.isConnected) return;
-  const fresh = new DOMParser().parseFromString(await answer.text(), "text/html");
-  for (const live of form.querySelectorAll("[data-live][id]")) {
-    const next = fresh.getElementById(live.id);
-    if (next) live.replaceWith(document.importNode(next, true));
-  }
-  for (const field of form.querySelectorAll("input[id], select[id]")) {
-    const next = fresh.getElementById(field.id);
-    if (!next) continue;
-    if (next.hasAttribute("aria-invalid")) field.setAttribute("aria-invalid", "true");
-    else field.removeAttribute("aria-invalid");
-    field.closest(".field")?.classList.toggle("has-error", next.closest(".field")?.classList.contains("has-error") ?? false);
-  }
+  applyLiveParts(form, await answer.text());
 }
 
 function scheduleLive(form) {

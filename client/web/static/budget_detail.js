@@ -4,6 +4,7 @@
 // roll-over). Closing a sheet sends a waiting save at once and returns focus to its opener.
 import { focusKey } from "./budgets.js";
 import { postMutation } from "./mutations.js";
+import { fetchPart } from "./redraw.js";
 
 const WAIT = 600;
 const SHEET_ID = "budget-detail-sheet";
@@ -34,15 +35,7 @@ function sheet() {
 }
 
 async function open(link) {
-  let answer;
-  try {
-    answer = await fetch(link.href, { headers: { "HX-Request": "true" } });
-  } catch {
-    location.assign(link.href);
-    return;
-  }
-  const page = new DOMParser().parseFromString(await answer.text(), "text/html");
-  const detail = page.querySelector(link.dataset.budgetSheet || ".budget-detail");
+  const detail = await fetchPart(link.href, link.dataset.budgetSheet || ".budget-detail", { htmx: true });
   if (!detail) {
     location.assign(link.href);
     return;

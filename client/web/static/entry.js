@@ -3,6 +3,7 @@
 // flight cannot be sent twice, and a finished save closes the sheet and redraws the page.
 import { announce, postForm } from "./mutations.js";
 import { closeSheet, focusPanel, loadSheet } from "./sheets.js";
+import { applyLiveParts, freshRegion } from "./redraw.js";
 
 const BUSY_INTENTS = new Set(["save", "delete", "confirm", "reject", "done", "newCategory"]);
 const MAX_TAGS = 20;
@@ -41,21 +42,7 @@ async function refreshLive(form) {
     return;
   }
   if (!answer.ok || !form.isConnected) return;
-  const fresh = new DOMParser().parseFromString(await answer.text(), "text/html");
-  for (const live of form.querySelectorAll("[data-live][id]")) {
-    const next = fresh.getElementById(live.id);
-    if (!next) continue;
-    const drawn = document.importNode(next, true);
-    live.replaceWith(drawn);
-    window.htmx?.process(drawn);
-  }
-  for (const field of form.querySelectorAll("input[id], select[id]")) {
-    const next = fresh.getElementById(field.id);
-    if (!next) continue;
-    if (next.hasAttribute("aria-invalid")) field.setAttribute("aria-invalid", "true");
-    else field.removeAttribute("aria-invalid");
-    field.closest(".field")?.classList.toggle("has-error", next.closest(".field")?.classList.contains("has-error") ?? false);
-  }
+  applyLiveParts(form, await answer.text());
 }
 
 function scheduleLive(form) {
@@ -306,14 +293,7 @@ document.addEventListener("quorrel:entry-done", (event) => {
 async function redrawPage() {
   const page = document.getElementById("page");
   if (!page) return;
-  let answer;
-  try {
-    answer = await fetch(location.pathname + location.search);
-  } catch {
-    return;
-  }
-  if (!answer.ok) return;
-  const fresh = new DOMParser().parseFromString(await answer.text(), "text/html").getElementById("page");
+  const fresh = await freshRegion("page");
   if (!fresh || !page.isConnected) return;
   const drawn = document.importNode(fresh, true);
   page.replaceWith(drawn);

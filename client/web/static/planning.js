@@ -5,6 +5,7 @@
 // view's choices rerun the simulation as soon as they change.
 import { postForm } from "./mutations.js";
 import { closeSheet, focusPanel } from "./sheets.js";
+import { freshRegion } from "./redraw.js";
 
 const BUSY = /^(save|delete|add|record|remove|duplicate|pin|unpin)/i;
 
@@ -35,14 +36,7 @@ function submitWith(form, intent) {
 async function redrawTab() {
   const body = document.getElementById("planning-body");
   if (!body) return;
-  let answer;
-  try {
-    answer = await fetch(location.pathname + location.search);
-  } catch {
-    return;
-  }
-  if (!answer.ok) return;
-  const fresh = new DOMParser().parseFromString(await answer.text(), "text/html").getElementById("planning-body");
+  const fresh = await freshRegion("planning-body");
   if (!fresh || !body.isConnected) return;
   // Focus stays on the same control of the redrawn tab (the button that opened a sheet, say).
   const focused = document.activeElement;
